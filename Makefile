@@ -1,0 +1,39 @@
+# Thin wrapper over CMake: `make run` and `make test` do all the set-up on a fresh Debian 12 machine.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench build configure deps test-deps bench-deps format clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+test-deps:
+	@bash scripts/install-deps.sh --test
+
+bench-deps:
+	@bash scripts/install-deps.sh --bench
+
+configure:
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: deps build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	    echo "Tempolite needs a desktop session (no DISPLAY or WAYLAND_DISPLAY is set); to try it without one, run: xvfb-run -s '-screen 0 1024x768x24' $(BUILD)/tempolite"; \
+	    exit 1; \
+	fi
+	@$(BUILD)/tempolite
+
+test: test-deps build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: bench-deps build
+	@bash bench/run.sh $(BUILD)
+
+format:
+	@cmake --build $(BUILD) --target format
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need; does nothing when all are present.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libgl-dev
+    libsdl2-dev libsndfile1-dev libgif-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
+    packages+=(xvfb xauth x11-utils faketime pulseaudio pulseaudio-utils imagemagick)
+fi
+if [ "${1:-}" = "--bench" ]; then
+    packages+=(valgrind x11-apps procps)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,91 @@
+#include "core/settings_io.h"
+
+#include "alarm/alarm_rules.h"
+#include "platform/convert.h"
+#include "platform/paths.h"
+
+namespace tl {
+
+namespace {
+
+const QString kSection = QString::fromLatin1(kSettingsSection);
+
+template <class... F> struct Overload : F... {
+    using F::operator()...;
+};
+template <class... F> Overload(F...) -> Overload<F...>;
+
+std::optional<QString> DefaultText(const KeyDefault& d, const QString& programFolder) {
+    return std::visit(Overload{
+                          [](NoDefault) -> std::optional<QString> { return std::nullopt; },
+                          [](bool b) -> std::optional<QString> { return BoolToText(b); },
+                          [](int i) -> std::optional<QString> { return IntToText(i); },
+                          [](const char* s) -> std::optional<QString> { return QString::fromLatin1(s); },
+                          [&](PathDefault p) -> std::optional<QString> {
+                              return JoinPath(programFolder, QString::fromLatin1(p.literal));
+                          },
+                      },
+                      d);
+}
+
+void Assign(Settings& settings, const KeyField& field, const QString& text) {
+    std::visit(Overload{
+                   [&](bool Settings::*m) {
+                       if (const auto v = TextToBool(text)) settings.*m = *v;
+                   },
+                   [&](std::int16_t Settings::*m) {
+                       if (const auto v = TextToInt16(text)) settings.*m = *v;
+                   },
+                   [&](QString Settings::*m) { settings.*m = text; },
+               },
+               field);
+}
+
+QString Text(const Settings& settings, const KeyField& field) {
+    return std::visit(Overload{
+                          [&](bool Settings::*m) { return BoolToText(settings.*m); },
+                          [&](std::int16_t Settings::*m) { return IntToText(settings.*m); },
+                          [&](QString Settings::*m) { return settings.*m; },
+                      },
+                      field);
+}
+
+double Position(SettingsStore& store, const QString& key) {
+    const auto v = TextToSingle(store.Read(kSection, key, QStringLiteral("1500")));
+    return v ? static_cast<double>(*v) : 1500.0;
+}
+
+} // namespace
+
+void GetMySetting(ISettingsHost& host, SettingsStore& store, Settings& settings, const IClock& clock,
+                  const QString& programFolder) {
+    const double left = Position(store, QStringLiteral("Left"));
+    const double top = Position(store, QStringLiteral("Top"));
+    host.MoveToTwips(left, top);
+
+    for (const SettingsKey& key : SettingsKeys()) {
+        const QString name = QString::fromLatin1(key.name);
+        const auto whenMissing = DefaultText(key.whenMissing, programFolder);
+        const QString text = whenMissing ? store.Read(kSection, name, *whenMissing) : store.Read(kSection, name, {});
+        Assign(settings, key.field, text);
+    }
+
+    if (!settings.LightOn) return;
+    const bool past = CheckIfBefore(settings, clock);
+    host.SetLightVisible(!past);
+    if (past) return;
+    host.SetStatusCaption(AlarmStatusText(settings));
+}
+
+bool SaveMySetting(ISettingsHost& host, SettingsStore& store, Settings& settings, const QString& programFolder,
+                   QString* reason) {
+    settings.LightOn = host.LightVisible();
+    store.Write(kSection, QStringLiteral("Left"), SingleToText(static_cast<float>(host.LeftTwips())));
+    store.Write(kSection, QStringLiteral("Top"), SingleToText(static_cast<float>(host.TopTwips())));
+    for (const SettingsKey& key : SettingsKeys())
+        store.Write(kSection, QString::fromLatin1(key.name), Text(settings, key.field));
+    store.Write(kSection, QStringLiteral("Path"), programFolder);
+    return store.Commit(reason);
+}
+
+} // namespace tl

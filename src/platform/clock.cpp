@@ -1,0 +1,91 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace tl {
+
+namespace {
+
+// Days since 1970-01-01 of a civil date, and back (Howard Hinnant's algorithms).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
+}
+
+} // namespace
+
+int DayOfWeek(int year, int month, int day) {
+    const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return static_cast<int>(((days % 7) + 7 + 4) % 7); // 1970-01-01 was a Thursday
+}
+
+LocalMoment SystemClock::Now() const {
+    const auto now = std::chrono::system_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &secs);
+#else
+    localtime_r(&secs, &tm);
+#endif
+    LocalMoment m;
+    m.year = tm.tm_year + 1900;
+    m.month = tm.tm_mon + 1;
+    m.day = tm.tm_mday;
+    m.hour = tm.tm_hour;
+    m.minute = tm.tm_min;
+    m.second = tm.tm_sec > 59 ? 59 : tm.tm_sec; // a leap second shows as :59
+    m.dayOfWeek = tm.tm_wday;
+    m.millisecond = static_cast<int>(ms % 1000);
+    return m;
+}
+
+void FakeClock::Set(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    m_now.year = year;
+    m_now.month = month;
+    m_now.day = day;
+    m_now.hour = hour;
+    m_now.minute = minute;
+    m_now.second = second;
+    m_now.millisecond = millisecond;
+    m_now.dayOfWeek = DayOfWeek(year, month, day);
+}
+
+void FakeClock::AdvanceMs(std::int64_t deltaMs) {
+    std::int64_t days = DaysFromCivil(m_now.year, static_cast<unsigned>(m_now.month), static_cast<unsigned>(m_now.day));
+    std::int64_t msOfDay =
+        ((static_cast<std::int64_t>(m_now.hour) * 60 + m_now.minute) * 60 + m_now.second) * 1000 + m_now.millisecond;
+    msOfDay += deltaMs;
+    constexpr std::int64_t kDay = 86400000;
+    std::int64_t carry = msOfDay / kDay;
+    msOfDay %= kDay;
+    if (msOfDay < 0) {
+        msOfDay += kDay;
+        --carry;
+    }
+    days += carry;
+    int y, mo, d;
+    CivilFromDays(days, y, mo, d);
+    Set(y, mo, d, static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
+        static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
+}
+
+} // namespace tl

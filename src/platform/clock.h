@@ -1,0 +1,48 @@
+#pragma once
+// The local date and time as plain fields, from the system clock or from a clock that tests set.
+
+#include <cstdint>
+
+namespace tl {
+
+// One reading of the local clock, already broken into calendar fields.
+struct LocalMoment {
+    int year = 2000;
+    int month = 1;     // 1..12
+    int day = 1;       // 1..31
+    int hour = 0;      // 0..23
+    int minute = 0;    // 0..59
+    int second = 0;    // 0..59
+    int dayOfWeek = 6; // 0 = Sunday .. 6 = Saturday
+    int millisecond = 0;
+};
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual LocalMoment Now() const = 0;
+};
+
+class SystemClock final : public IClock {
+public:
+    LocalMoment Now() const override;
+};
+
+// A clock that stays where it is put; tests and benchmarks advance it by hand.
+class FakeClock final : public IClock {
+public:
+    FakeClock() = default;
+    FakeClock(int year, int month, int day, int hour, int minute, int second) { Set(year, month, day, hour, minute, second); }
+    LocalMoment Now() const override { return m_now; }
+    void Set(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
+    void AdvanceMs(std::int64_t ms);
+    void AdvanceSeconds(std::int64_t s) { AdvanceMs(s * 1000); }
+
+private:
+    LocalMoment m_now;
+};
+
+// Weekday (0 = Sunday) of a proleptic Gregorian date.
+int DayOfWeek(int year, int month, int day);
+
+} // namespace tl

@@ -1,0 +1,9 @@
+#include "platform/events.h"
+
+#include <QCoreApplication>
+
+namespace tl {
+
+void QtEventPump::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+} // namespace tl
