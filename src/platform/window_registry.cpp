@@ -7,21 +7,30 @@
 namespace tl {
 
 Form::Form(WindowRegistry& registry, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), m_registry(registry) {}
+    : QWidget(parent, flags), m_registry(&registry) {}
 
-Form::~Form() { m_registry.Remove(this); }
+Form::~Form() {
+    if (m_registry) m_registry->Remove(this);
+}
 
 void Form::Unload() {
     if (m_unloading) return;
     m_unloading = true;
     hide();
-    m_registry.Remove(this);
+    if (m_registry) m_registry->Remove(this);
     deleteLater();
 }
 
 void Form::closeEvent(QCloseEvent* event) {
     event->accept();
     Unload();
+}
+
+WindowRegistry::~WindowRegistry() {
+    std::vector<QPointer<Form>> forms;
+    for (const Entry& e : m_entries) forms.push_back(e.form);
+    m_entries.clear();
+    for (const QPointer<Form>& f : forms) delete f.data();
 }
 
 void WindowRegistry::Add(std::type_index type, Form* form) { m_entries.push_back(Entry{type, form}); }

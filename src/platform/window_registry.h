@@ -30,16 +30,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    WindowRegistry& Registry() const { return m_registry; }
+    WindowRegistry& Registry() const { return *m_registry; }
 
 private:
-    WindowRegistry& m_registry;
+    QPointer<WindowRegistry> m_registry; // may go before a window whose deletion is still pending
     bool m_unloading = false;
 };
 
 class WindowRegistry final : public QObject {
     Q_OBJECT
 public:
+    ~WindowRegistry() override;
     // The window of type W, created hidden by make() and loaded when it does not exist yet.
     template <class W, class Make> W& Touch(Make&& make) {
         if (W* w = Find<W>()) return *w;

@@ -1,0 +1,18 @@
+#pragma once
+// What the skin loader dresses: the main window's background, its image controls and the status text colour.
+
+#include <QColor>
+#include <QImage>
+
+namespace tl {
+
+class ISkinTarget {
+public:
+    virtual ~ISkinTarget() = default;
+    virtual void SetBackgroundPicture(const QImage& picture) = 0;
+    // A null image empties the control.
+    virtual void SetPicture(int control, const QImage& picture) = 0;
+    virtual void SetStatusColor(const QColor& color) = 0;
+};
+
+} // namespace tl

@@ -1,0 +1,99 @@
+#pragma once
+// A whole App over fakes: a fake clock, recording message boxes, process end and URL opening, a temporary
+// XDG_CONFIG_HOME for the real settings file, and a temporary program folder.
+
+#include "core/app.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tl::test {
+
+struct ShownMessage {
+    QString text;
+    MsgIcon icon;
+    QString title;
+};
+
+class RecordingMessages final : public IMessageBox {
+public:
+    void Show(const QString& text, MsgIcon icon, const QString& title = {}) override;
+    std::vector<ShownMessage> shown;
+    std::function<void(const ShownMessage&)> onShow; // runs while the "box" is open
+};
+
+class RecordingProcess final : public IProcess {
+public:
+    void EndNow(int s) override {
+        ended = true;
+        status = s;
+    }
+    bool Ended() const override { return ended; }
+    bool ended = false;
+    int status = -1;
+};
+
+class RecordingUrlOpener final : public IUrlOpener {
+public:
+    bool Open(const QString& target, QString* reason, int* number) override;
+    std::vector<QString> opened;
+    bool fail = false;
+};
+
+class CountingPump final : public IEventPump {
+public:
+    void DoEvents() override;
+    int count = 0;
+    std::function<void()> onDoEvents;
+};
+
+// Sends plays to whatever sound the test chooses; silent by default.
+class SwitchableSound final : public ISound {
+public:
+    void Play(const QString& file, unsigned flags) override {
+        if (target) target->Play(file, flags);
+    }
+    ISound* target = nullptr;
+};
+
+// Points XDG_CONFIG_HOME at a fresh folder for its lifetime.
+class TempConfigHome {
+public:
+    TempConfigHome();
+    ~TempConfigHome();
+    QString Path() const { return m_dir.path(); }
+    QString SettingsFile() const; // where the clock's settings file lives
+    void WriteSettingsFile(const QByteArray& content) const;
+    QByteArray ReadSettingsFile() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_hadOld = false;
+};
+
+class TestApp {
+public:
+    TestApp();
+    ~TestApp();
+    App& app() { return *m_app; }
+    Settings& settings() { return m_app->settings; }
+    QString ProgramFolder() const { return m_programDir.path(); }
+
+    TempConfigHome config;
+    FakeClock clock{2026, 12, 9, 9, 5, 3};
+    SwitchableSound sound;
+    CountingPump pump;
+    RecordingMessages messages;
+    RecordingUrlOpener urls;
+    RecordingProcess process;
+
+private:
+    QTemporaryDir m_programDir;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<App> m_app;
+};
+
+} // namespace tl::test
