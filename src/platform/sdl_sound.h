@@ -1,0 +1,79 @@
+#pragma once
+// Plays sound files through the system's audio device. A file that cannot be decoded (missing, empty, a folder,
+// truncated, not a sound, absurd format) plays the default sound instead; with no audio device every call returns at
+// once. Never throws, never prints, never reads a whole file into memory.
+
+#include "platform/sound.h"
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tl {
+
+struct SdlSoundOptions {
+    // The desktop theme's bell as the default sound where installed; otherwise (or when false) a tone of our own.
+    bool useThemeBell = true;
+    // Longest a single file plays: nothing a clock plays is longer, and a header that claims hours must not hold a
+    // synchronous caller for hours.
+    std::chrono::milliseconds maxLength = std::chrono::minutes(15);
+    // After the audio device failed to start, calls return at once until this much time has passed.
+    std::chrono::milliseconds retryAfter = std::chrono::seconds(5);
+};
+
+// One file being played: its decoder, the device pulling from it and how far it got. Defined in the .cpp file.
+class SdlVoice;
+
+// Play() is meant for one thread (the window's); the samples flow on SDL's audio thread. Between sounds no device
+// is open, so no audio thread wakes the process.
+class SdlSound final : public ISound {
+public:
+    explicit SdlSound(SdlSoundOptions options = {});
+    ~SdlSound() override;
+    SdlSound(const SdlSound&) = delete;
+    SdlSound& operator=(const SdlSound&) = delete;
+
+    void Play(const QString& fileName, unsigned flags) override;
+
+    // Waits until the current sound, if any, has ended and its device is closed; false if it still plays at the
+    // timeout.
+    bool WaitIdle(std::chrono::milliseconds timeout);
+    // A device is open: a sound is playing or just ending.
+    bool IsPlaying() const;
+
+    // What the last Play did, for tests and measurements.
+    struct LastPlay {
+        bool started = false;     // a device was opened for it
+        bool usedDefault = false; // the file could not be played; the default sound was played instead
+        int rate = 0;             // of what was played
+        int channels = 0;         // as handed to the device (1 or 2)
+        // From entering Play to the first audio callback that carried the sound's samples; empty until then.
+        std::optional<std::chrono::nanoseconds> startLatency;
+    };
+    LastPlay Last() const;
+
+    // Length of the tone of our own that stands in for a file that cannot be played.
+    static std::chrono::milliseconds DefaultToneLength();
+
+private:
+    bool EnsureAudio();
+    void StopCurrent();
+
+    SdlSoundOptions m_options;
+    std::mutex m_playMutex; // serialises Play, WaitIdle and the destructor
+    bool m_audioUp = false;
+    std::optional<std::chrono::steady_clock::time_point> m_failedAt;
+    std::thread m_watcher; // closes the device once the sound has ended, then exits: none between sounds
+    mutable std::mutex m_stateMutex; // guards the two below, which IsPlaying and Last read from any thread
+    std::shared_ptr<SdlVoice> m_voice;
+    LastPlay m_last;
+};
+
+// The sound service the program uses.
+std::unique_ptr<ISound> MakeSystemSound();
+
+} // namespace tl
