@@ -19,7 +19,7 @@ logotype prefers URW Gothic from fonts-urw-base35 when present). Output is
 byte-for-byte the same on every run.
 
     /usr/bin/python3 tools/skins/make_skins.py               # everything
-    /usr/bin/python3 tools/skins/make_skins.py --skin Nightfall
+    /usr/bin/python3 tools/skins/make_skins.py --skin "Blue Night"
     /usr/bin/python3 tools/skins/make_skins.py --out /tmp/skins --data /tmp/data
 """
 
@@ -190,7 +190,7 @@ DIGITAL_AGE = Skin(
 )
 
 NIGHTFALL = Skin(
-    name="Nightfall",
+    name="Blue Night",
     description="Black anodised case, blue-black LCD with cyan glow",
     corner=(4, 5, 7),
     case_top=(50, 54, 62),
