@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
-    packages+=(xvfb xauth x11-utils faketime pulseaudio pulseaudio-utils imagemagick)
+    packages+=(xvfb xauth x11-utils xdotool faketime pulseaudio pulseaudio-utils imagemagick)
 fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(valgrind x11-apps procps)

@@ -1,11 +1,31 @@
+// Wiring only: the real services, the App, and start-up.
+#include "core/app.h"
+#include "core/startup.h"
+#include "platform/paths.h"
+#include "platform/sdl_sound.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QIcon>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle("Tempolite");
-    w.resize(575, 240);
-    w.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tempolite"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    // Hidden windows (the skin chooser kept for the loader) must not keep the process alive, and the splash
+    // closing before the main window shows must not end it: the window registry decides.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    tl::SystemClock clock;
+    std::unique_ptr<tl::ISound> sound = tl::MakeSystemSound();
+    tl::QtEventPump pump;
+    tl::QtMessageBox messages;
+    tl::DesktopUrlOpener urls;
+    tl::RealProcess process;
+    tl::SettingsStore store;
+    tl::App app{tl::Settings{}, clock, *sound, pump, messages, urls, process, store, tl::ProgramFolder(), {}, {}, {}};
+    tl::WireApp(app);
+    QObject::connect(&app.registry, &tl::WindowRegistry::AllClosed, &qapp, [] { QCoreApplication::exit(0); });
+
+    tl::StartUpStage1(app);
+    return QApplication::exec();
 }

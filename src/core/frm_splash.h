@@ -1,0 +1,36 @@
+#pragma once
+// frmSplash: shown while the skin loads; its 1 ms timer runs the second stage of start-up.
+
+#include "core/app.h"
+#include "platform/window_registry.h"
+#include "platform/window_timer.h"
+
+class QLabel;
+
+namespace tl {
+
+inline const QString kHomePage = QStringLiteral("https://tempolite.invalid");
+inline const QString kEmail = QStringLiteral("hello@tempolite.invalid");
+
+class FrmSplash final : public Form {
+    Q_OBJECT
+public:
+    static FrmSplash& Touch(App& app);
+    explicit FrmSplash(App& app);
+
+    WindowTimer& Timer1() { return m_timer1; }
+    QLabel* lblVersion() const { return m_lblVersion; }
+    QLabel* lblWebsite() const { return m_lblWebsite; }
+    QLabel* lblEmail() const { return m_lblEmail; }
+
+private:
+    App& m_app;
+    WindowTimer m_timer1;
+    QLabel* m_imgMain;
+    QLabel* m_image1;
+    QLabel* m_lblVersion;
+    QLabel* m_lblWebsite;
+    QLabel* m_lblEmail;
+};
+
+} // namespace tl

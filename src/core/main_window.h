@@ -1,0 +1,116 @@
+#pragma once
+// frmMain: the frameless clock face. One widget paints its image controls from a table and hit-tests the visible
+// ones, top first; pictures are scaled once per skin load to their boxes at the screen's pixel ratio and drawn 1:1,
+// and a change repaints only the boxes that changed. Missing pictures simply draw nothing.
+
+#include "core/app.h"
+#include "core/lcd_composer.h"
+#include "core/main_controls.h"
+#include "core/settings_io.h"
+#include "platform/window_registry.h"
+#include "platform/window_timer.h"
+#include "skins/skin_target.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+#include <QRect>
+#include <QRegion>
+#include <vector>
+
+namespace tl {
+
+class FrmMain final : public Form, public ISettingsHost, public IDisplayTarget, public ISkinTarget {
+    Q_OBJECT
+public:
+    // The one main window; asking for it creates it hidden and starts its timers.
+    static FrmMain& Touch(App& app);
+
+    explicit FrmMain(App& app);
+    void Load() override;
+
+    // The window's procedures.
+    void SetTime();
+    void CheckMusic();
+    void CheckHourly();
+    void SayTime();
+
+    WindowTimer& Timer1() { return m_timer1; }
+    WindowTimer& Timer2() { return m_timer2; }
+
+    // Image controls by index into MainControls().
+    bool IsControlVisible(int control) const { return m_visible.test(static_cast<size_t>(control)); }
+    void SetControlVisible(int control, bool visible);
+    const Visibility& VisibleControls() const { return m_visible; }
+    QImage ControlPicture(int control) const { return m_pictures[static_cast<size_t>(control)]; }
+    QImage BackgroundPicture() const { return m_background; }
+    QString StatusCaption() const { return m_caption; }
+    QColor StatusColor() const { return m_statusColor; }
+
+    // Top-most visible control under a point of the client area (pixels), or -1 for the window background.
+    int HitTest(QPointF pos) const;
+    // The box of a control in device-independent pixels.
+    static QRect BoxOf(int control);
+
+    // The face as it is on screen, for tests and previews.
+    QImage RenderFace(qreal devicePixelRatio = 1.0);
+
+    // ISettingsHost
+    void MoveToTwips(double left, double top) override;
+    double LeftTwips() const override;
+    double TopTwips() const override;
+    void SetLightVisible(bool visible) override;
+    bool LightVisible() const override;
+    void SetStatusCaption(const QString& caption) override;
+    // IDisplayTarget
+    void ApplyVisibility(const Visibility& mask, const Visibility& value) override;
+    // ISkinTarget
+    void SetBackgroundPicture(const QImage& picture) override;
+    void SetPicture(int control, const QImage& picture) override;
+    void SetStatusColor(const QColor& color) override;
+
+    // Leaves through the exit button: saves the settings and closes every window.
+    void Shutdown();
+
+    // How many paint events ran, and the area they covered; benchmarks and tests watch repaint work.
+    int PaintCount() const { return m_paintCount; }
+    QRegion LastPaintRegion() const { return m_lastPaintRegion; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Timer2Tick();
+    void Paint(QPainter& p, const QRect& area);
+    void Rescale(int control);
+    void RescaleAll(qreal dpr);
+    void ButtonAction(int button);
+
+    App& m_app;
+    SettingsDateSwitches m_settingsSwitches;
+    WindowTimer m_timer1;
+    WindowTimer m_timer2;
+    Visibility m_visible;
+    std::vector<QImage> m_pictures;  // as loaded from the skin
+    std::vector<QPixmap> m_scaled;   // scaled to the box at m_scaledDpr
+    QImage m_background;
+    QPixmap m_backgroundScaled;
+    qreal m_scaledDpr = 0;
+    QString m_caption;
+    QColor m_statusColor = Qt::black;
+    QFont m_labelFont;
+    int m_pressedButton = -1; // normal picture of the button held, or -1
+    bool m_dragging = false;
+    QPointF m_dragOriginTwips;
+    bool m_shuttingDown = false;
+    int m_paintCount = 0;
+    QRegion m_lastPaintRegion;
+};
+
+} // namespace tl

@@ -1,0 +1,237 @@
+// The main window: its control table on screen, hit-testing, dragging, the buttons' pressed pictures, the blink
+// timer and painting only what changed.
+#include "core/main_window.h"
+#include "core/startup.h"
+#include "support/test_app.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace tl {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        WireApp(t.app());
+        main = &FrmMain::Touch(t.app());
+    }
+    void Mouse(QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF global = local + QPointF(main->pos());
+        QMouseEvent e(type, local, local, global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(main, &e);
+    }
+    static QPointF Centre(const char* control) { return QRectF(FrmMain::BoxOf(Ctl(control))).center(); }
+    bool Visible(const char* control) const { return main->IsControlVisible(Ctl(control)); }
+
+    test::TestApp t;
+    FrmMain* main = nullptr;
+};
+
+// Guards the window's own frame: frameless, 575 x 240, titled "Main", created hidden with its timers running.
+TEST_F(MainWindowTest, WindowIsFramelessFixedSizeAndStartsHiddenWithTimersRunning) {
+    EXPECT_TRUE(main->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(main->size(), QSize(575, 240));
+    EXPECT_EQ(main->windowTitle(), "Main");
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(main->Timer1().Enabled());
+    EXPECT_EQ(main->Timer1().Interval(), 100);
+    EXPECT_TRUE(main->Timer2().Enabled());
+    EXPECT_EQ(main->Timer2().Interval(), 500);
+    EXPECT_EQ(&FrmMain::Touch(t.app()), main); // at most one
+}
+
+// Guards boxes taken from twips at 15 to a pixel, including the off-by-one siblings of the date cells.
+TEST_F(MainWindowTest, BoxesComeFromTwips) {
+    struct Case {
+        const char* control;
+        QRect box;
+    };
+    for (const Case& c : {Case{"imgLCD", {142, 41, 288, 134}}, Case{"Label1", {152, 48, 273, 17}},
+                          Case{"imgDH1_Off", {178, 70, 33, 47}}, Case{"imgDS2_9", {373, 70, 33, 47}},
+                          Case{"imgDDot2", {326, 91, 10, 21}}, Case{"imgDMT1_Off", {150, 142, 16, 22}},
+                          Case{"imgDMT1_1", {151, 142, 16, 22}}, Case{"imgDDT1_2", {210, 142, 16, 22}},
+                          Case{"imgDD_WED", {279, 142, 49, 22}}, Case{"imgLight", {40, 33, 17, 17}},
+                          Case{"imgExitButP", {467, 167, 85, 22}}, Case{"imgYearBut", {464, 98, 91, 12}}})
+        EXPECT_EQ(FrmMain::BoxOf(Ctl(c.control)), c.box) << c.control;
+}
+
+// Guards the start visibility of every control and the stacking: the top visible control takes the mouse.
+TEST_F(MainWindowTest, HitTestFindsTopVisibleControl) {
+    EXPECT_FALSE(Visible("imgLight"));
+    EXPECT_FALSE(Visible("imgAM"));
+    EXPECT_FALSE(Visible("imgAlarmButP"));
+    EXPECT_TRUE(Visible("imgDH1_Off"));
+    EXPECT_TRUE(Visible("imgDD_SAT"));
+
+    struct Case {
+        QPointF at;
+        int expected;
+    };
+    for (const Case& c : {
+             Case{{5, 5}, -1},                                  // window background
+             Case{{145, 45}, Ctl("imgLCD")},                    // panel where nothing lies above it
+             Case{Centre("Label1"), Ctl("Label1")},             // the status line above the panel
+             Case{Centre("imgLight"), Ctl("imgLight_Off")},     // the lit lamp is hidden at start
+             Case{Centre("imgDH1_Off"), Ctl("imgDH1_2")},       // digits above the blank-state image
+             Case{Centre("imgDMT1_Off") + QPointF(-7.5, 0), Ctl("imgDMT1_Off")}, // its first column is its own
+             Case{Centre("imgDD_SUN"), Ctl("imgDD_SAT")},       // the last weekday lies on top
+             Case{Centre("imgAlarmBut"), Ctl("imgAlarmBut")},
+         })
+        EXPECT_EQ(main->HitTest(c.at), c.expected) << c.at.x() << "," << c.at.y();
+
+    main->SetLightVisible(true);
+    EXPECT_EQ(main->HitTest(Centre("imgLight")), Ctl("imgLight"));
+}
+
+// Guards the drag: only a press on the background, then moves with exactly the left button, follow the pointer.
+TEST_F(MainWindowTest, DragMovesWindowOnlyWithLeftButtonFromBackground) {
+    main->MoveToTwips(1500, 1500);
+    ASSERT_EQ(main->pos(), QPoint(100, 100));
+    Mouse(QEvent::MouseButtonPress, {10, 200}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {30, 210}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(main->LeftTwips(), 1500 + 300);
+    EXPECT_EQ(main->TopTwips(), 1500 + 150);
+    // The pointer keeps its place on the window: the next move is relative to the moved window.
+    Mouse(QEvent::MouseMove, {10, 200}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(main->pos(), QPoint(120, 110));
+    Mouse(QEvent::MouseButtonRelease, {10, 200}, Qt::LeftButton, Qt::NoButton);
+
+    const QPoint before = main->pos();
+    for (Qt::MouseButtons held : {Qt::MouseButtons(Qt::RightButton), Qt::LeftButton | Qt::RightButton}) {
+        Mouse(QEvent::MouseButtonPress, {10, 200}, Qt::RightButton, held);
+        Mouse(QEvent::MouseMove, {60, 220}, Qt::NoButton, held);
+        Mouse(QEvent::MouseButtonRelease, {10, 200}, Qt::RightButton, Qt::NoButton);
+    }
+    Mouse(QEvent::MouseButtonPress, {145, 45}, Qt::LeftButton, Qt::LeftButton); // on the LCD panel
+    Mouse(QEvent::MouseMove, {185, 65}, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {185, 65}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(main->pos(), before);
+}
+
+// Guards the pressed pictures: shown while any mouse button is held on a button, hidden on release.
+TEST_F(MainWindowTest, EveryButtonShowsPressedPictureWhileHeld) {
+    // The exit and month buttons have actions of their own, tested apart.
+    for (const char* button : {"imgAlarmBut", "imgOptBut", "imgYearBut"}) {
+        const std::string pressed = std::string(button) + "P";
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            Mouse(QEvent::MouseButtonPress, Centre(button), b, b);
+            EXPECT_TRUE(main->IsControlVisible(Ctl(pressed))) << button;
+            Mouse(QEvent::MouseButtonRelease, Centre(button), b, Qt::NoButton);
+            EXPECT_FALSE(main->IsControlVisible(Ctl(pressed))) << button;
+        }
+    }
+}
+
+// Guards the blink: with seconds on both separators follow imgDDot2 together; with seconds off only imgDDot blinks.
+TEST_F(MainWindowTest, Timer2BlinksSeparators) {
+    t.settings().ShowSec = true;
+    main->SetControlVisible(Ctl("imgDDot"), true);
+    main->SetControlVisible(Ctl("imgDDot2"), false); // out of step
+    main->Timer2().Fire();
+    EXPECT_TRUE(Visible("imgDDot"));
+    EXPECT_TRUE(Visible("imgDDot2"));
+    main->Timer2().Fire();
+    EXPECT_FALSE(Visible("imgDDot"));
+    EXPECT_FALSE(Visible("imgDDot2"));
+
+    t.settings().ShowSec = false;
+    main->Timer1().Fire(); // SetTime hides the seconds separator
+    for (bool expected : {true, false, true}) {
+        main->Timer2().Fire();
+        EXPECT_EQ(Visible("imgDDot"), expected);
+        EXPECT_FALSE(Visible("imgDDot2"));
+    }
+}
+
+// Guards Timer1 composing the display from the injected clock.
+TEST_F(MainWindowTest, Timer1ComposesDisplayFromClock) {
+    t.settings().ShowSec = true;
+    t.settings().Hours24 = true;
+    t.settings().ShowYear = t.settings().ShowDay = t.settings().ShowDate = t.settings().ShowMonth = true;
+    t.clock.Set(2026, 12, 9, 21, 5, 3);
+    main->Timer1().Fire();
+    for (const char* on : {"imgDH1_2", "imgDH2_1", "imgDM1_0", "imgDM2_5", "imgDS1_0", "imgDS2_3", "imgDD_WED",
+                           "imgDDT1_Off", "imgDDT2_9", "imgDMT1_1", "imgDMT2_2", "imgDY1_2", "imgDY4_6"})
+        EXPECT_TRUE(Visible(on)) << on;
+    for (const char* off : {"imgDH1_Off", "imgDH2_9", "imgAM", "imgPM", "imgDD_SAT", "imgDDT1_1"})
+        EXPECT_FALSE(Visible(off)) << off;
+}
+
+// Guards the exit: the release saves every key and closes every window, hidden ones included.
+TEST_F(MainWindowTest, ExitButtonSavesEveryKeyAndClosesAllWindows) {
+    t.settings().ShakeSpeed = -3;
+    t.settings().MusicDay = QStringLiteral("Saturday");
+    main->MoveToTwips(3000, 4500);
+    main->SetLightVisible(true);
+    ASSERT_EQ(t.app().registry.Count(), 1);
+    bool allClosed = false;
+    QObject::connect(&t.app().registry, &WindowRegistry::AllClosed, [&] { allClosed = true; });
+
+    Mouse(QEvent::MouseButtonPress, Centre("imgExitBut"), Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(Visible("imgExitButP"));
+    Mouse(QEvent::MouseButtonRelease, Centre("imgExitBut"), Qt::RightButton, Qt::NoButton);
+
+    EXPECT_TRUE(allClosed);
+    EXPECT_EQ(t.app().registry.Count(), 0);
+    const QString file = QString::fromUtf8(t.config.ReadSettingsFile());
+    for (const SettingsKey& key : SettingsKeys())
+        EXPECT_TRUE(file.contains(QString::fromLatin1(key.name) + "=")) << key.name;
+    for (const char* line : {"Left=3000", "Top=4500", "ShakeSpeed=-3", "LightOn=True", "MusicDay=Saturday", "Path="})
+        EXPECT_TRUE(file.contains(QString::fromLatin1(line))) << line;
+    EXPECT_TRUE(t.messages.shown.empty());
+}
+
+// Guards a failed save at exit (a full disk): a critical message naming the file and the reason; the old file
+// stays whole.
+TEST_F(MainWindowTest, FailedSaveAtExitReportsAndKeepsOldFile) {
+    t.config.WriteSettingsFile("[StartUp]\nShowSec=False\n");
+    const QByteArray before = t.config.ReadSettingsFile();
+    // Files may not grow past 64 bytes while saving, as on a full disk; root is not exempt from this limit.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    main->Shutdown();
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(t.messages.shown[0].text.contains(t.config.SettingsFile())) << t.messages.shown[0].text.toStdString();
+    EXPECT_EQ(t.app().registry.Count(), 0);
+    EXPECT_EQ(t.config.ReadSettingsFile(), before);
+}
+
+// Guards closing the main window by the window system: the program ends, without saving.
+TEST_F(MainWindowTest, ClosingMainWindowOtherwiseEndsWithoutSaving) {
+    main->close();
+    EXPECT_EQ(t.app().registry.Count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(t.config.SettingsFile()));
+}
+
+// Guards the repaint work: a tick that changes nothing repaints nothing, and a new second repaints only its boxes.
+TEST_F(MainWindowTest, TickRepaintsOnlyWhatChanged) {
+    t.settings().ShowSec = true;
+    main->show();
+    main->Timer1().Fire();
+    QApplication::processEvents();
+    const int paints = main->PaintCount();
+    main->Timer1().Fire();
+    QApplication::processEvents();
+    EXPECT_EQ(main->PaintCount(), paints);
+    t.clock.AdvanceSeconds(1);
+    main->Timer1().Fire();
+    QApplication::processEvents();
+    EXPECT_EQ(main->PaintCount(), paints + 1);
+    EXPECT_EQ(main->LastPaintRegion(), QRegion(FrmMain::BoxOf(Ctl("imgDS2_3"))));
+}
+
+} // namespace
+} // namespace tl

@@ -1,0 +1,141 @@
+// Start-up in its two stages with real skins (our own, from the build tree) in a temporary program folder.
+#include "core/frm_splash.h"
+#include "core/main_window.h"
+#include "core/startup.h"
+#include "skins/frm_chose_skin.h"
+#include "support/test_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace tl {
+namespace {
+
+void CopySkin(const QString& to, const QString& description) {
+    const QDir from(QStringLiteral(TL_BUILD_DIR "/Skins/Digital Age"));
+    QDir().mkpath(to);
+    for (const QString& f : from.entryList(QDir::Files)) QFile::copy(from.filePath(f), to + "/" + f);
+    QFile info(to + "/info.txt");
+    info.remove();
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(("030 038 034 " + description + "\r\n").toUtf8());
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() { WireApp(t.app()); }
+    void Skins(std::initializer_list<const char*> names) {
+        QDir().mkpath(t.ProgramFolder() + "/Skins");
+        for (const char* n : names) CopySkin(t.ProgramFolder() + "/Skins/" + n, n);
+    }
+    // Both stages, the second as the splash window's first tick.
+    void Start() {
+        StartUpStage1(t.app());
+        if (FrmSplash* splash = t.app().registry.Find<FrmSplash>()) splash->Timer1().Fire();
+    }
+    FrmMain& Main() { return FrmMain::Touch(t.app()); }
+
+    test::TestApp t;
+};
+
+// Guards the first run: the window at 1500, 1500 twips, the skin at position 1, the splash gone, nothing reported.
+TEST_F(StartupTest, FirstRunShowsSecondSkinAtDefaultPlace) {
+    Skins({"A", "B", "Digital Age"});
+    Start();
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(Main().pos(), QPoint(100, 100));
+    EXPECT_EQ(t.settings().ThemePath, t.ProgramFolder() + "/Skins/B");
+    EXPECT_EQ(t.settings().ThemeNo, 1);
+    EXPECT_EQ(t.app().registry.Find<FrmSplash>(), nullptr);
+    ASSERT_NE(t.app().registry.Find<FrmChoseSkin>(), nullptr);
+    EXPECT_FALSE(t.app().registry.Find<FrmChoseSkin>()->isVisible());
+    EXPECT_FALSE(Main().BackgroundPicture().isNull());
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_FALSE(t.process.ended);
+    EXPECT_TRUE(Main().Timer2().Enabled());
+}
+
+// Guards the stored choice: a ThemeNo past the end falls back to position 1; ThemeNo 0 with one skin is applied.
+TEST_F(StartupTest, StoredThemeNoChoosesSkin) {
+    struct Case {
+        std::vector<const char*> skins;
+        int themeNo;
+        const char* applied;
+    };
+    for (const Case& c : {Case{{"A", "B", "Digital Age"}, 7, "B"}, Case{{"A", "B", "Digital Age"}, 2, "Digital Age"},
+                          Case{{"Digital Age"}, 0, "Digital Age"}}) {
+        test::TestApp app;
+        WireApp(app.app());
+        QDir().mkpath(app.ProgramFolder() + "/Skins");
+        for (const char* n : c.skins) CopySkin(app.ProgramFolder() + "/Skins/" + n, n);
+        app.config.WriteSettingsFile("[StartUp]\nThemeNo=" + QByteArray::number(c.themeNo) + "\n");
+        StartUpStage1(app.app());
+        app.app().registry.Find<FrmSplash>()->Timer1().Fire();
+        EXPECT_EQ(app.settings().ThemePath, app.ProgramFolder() + "/Skins/" + c.applied) << c.themeNo;
+        EXPECT_TRUE(FrmMain::Touch(app.app()).isVisible());
+        EXPECT_TRUE(app.messages.shown.empty());
+    }
+}
+
+// Guards the end without a skin: the no-skin message, the end, no window shown and nothing written.
+TEST_F(StartupTest, NoUsableSkinEndsWithMessageAndWritesNothing) {
+    struct Case {
+        std::vector<const char*> skins;
+        int themeNo;
+    };
+    for (const Case& c : {Case{{}, 1}, Case{{"Digital Age"}, 1}}) {
+        test::TestApp app;
+        WireApp(app.app());
+        QDir().mkpath(app.ProgramFolder() + "/Skins");
+        for (const char* n : c.skins) CopySkin(app.ProgramFolder() + "/Skins/" + n, n);
+        app.config.WriteSettingsFile("[StartUp]\nThemeNo=" + QByteArray::number(c.themeNo) + "\n");
+        const QByteArray before = app.config.ReadSettingsFile();
+        StartUpStage1(app.app());
+        app.app().registry.Find<FrmSplash>()->Timer1().Fire();
+        EXPECT_TRUE(app.process.ended);
+        ASSERT_EQ(app.messages.shown.size(), 1u);
+        EXPECT_EQ(app.messages.shown[0].title, "No skin to set");
+        EXPECT_EQ(app.messages.shown[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(app.messages.shown[0].text, "No skin could be found in skin folder.\r\nCopy one or more to fix this "
+                                              "problem.\r\nThis program will terminate.");
+        EXPECT_FALSE(FrmMain::Touch(app.app()).isVisible());
+        EXPECT_EQ(app.app().registry.Find<FrmSplash>(), nullptr);
+        EXPECT_EQ(app.config.ReadSettingsFile(), before);
+    }
+}
+
+// Guards Blink False: the blink timer stops and both separators show.
+TEST_F(StartupTest, BlinkOffStopsTimer2WithSeparatorsShown) {
+    Skins({"Digital Age"});
+    t.config.WriteSettingsFile("[StartUp]\nBlink=False\nThemeNo=0\n");
+    FrmMain::Touch(t.app()).SetControlVisible(Ctl("imgDDot"), false);
+    Start();
+    EXPECT_FALSE(Main().Timer2().Enabled());
+    EXPECT_TRUE(Main().IsControlVisible(Ctl("imgDDot")));
+    EXPECT_TRUE(Main().IsControlVisible(Ctl("imgDDot2")));
+}
+
+// Guards the restore of an armed alarm: lit lamp and status line when its moment is still ahead, dark when past.
+TEST_F(StartupTest, ArmedAlarmRestoredOnlyWhenAhead) {
+    struct Case {
+        const char* hour;
+        bool lit;
+    };
+    for (const Case& c : {Case{"10", true}, Case{"8", false}}) {
+        test::TestApp app; // the fake clock reads Wednesday 9 December 2026, 09:05:03
+        WireApp(app.app());
+        app.config.WriteSettingsFile(QByteArray("[StartUp]\nLightOn=True\nMusicHour=") + c.hour +
+                                     "\nMusicMin=0\nMusicSec=0\nMusicAMPM=AM\nMusicDay=Wednesday\n"
+                                     "MusicMonth=December\nMusicYear=2026\n");
+        StartUpStage1(app.app());
+        FrmMain& main = FrmMain::Touch(app.app());
+        EXPECT_EQ(main.LightVisible(), c.lit) << c.hour;
+        EXPECT_EQ(main.StatusCaption(), c.lit ? QString("alarm set to: 10:0:0 AM   2026/December    Wednesday")
+                                              : QString("alarm did not set"));
+    }
+}
+
+} // namespace
+} // namespace tl

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs build/tempolite under Xvfb with the clock faked to 2026-12-09 09:05:03, checks what the window shows and
+# where it is, then leaves through the exit button and checks the exit status and the saved settings.
+set -euo pipefail
+build=$1
+check=$2
+for tool in xvfb-run faketime xwininfo xdotool import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config"
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+build=$1; check=$2; work=$3
+export XDG_CONFIG_HOME=$work/config FAKETIME_DONT_FAKE_MONOTONIC=1
+faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/app.log" 2>&1 &
+app=$!
+finish() { kill "$app" 2>/dev/null || true; }
+trap finish EXIT
+
+# Wait for the main window to be mapped (the splash comes first).
+id=""
+for _ in $(seq 100); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1; exit}')
+    if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then break; fi
+    id=""
+    sleep 0.1
+done
+[ -n "$id" ] || { echo "FAIL: the main window never appeared"; cat "$work/app.log"; exit 1; }
+
+geometry=$(xwininfo -id "$id")
+x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+[ "$x" = 100 ] && [ "$y" = 100 ] || { echo "FAIL: window at $x,$y, expected 100,100"; exit 1; }
+
+# The face, compared with the same moment rendered off screen; retried while the first frames arrive.
+ok=0
+for _ in $(seq 20); do
+    import -window "$id" "$work/shot.png"
+    if "$check" "$build" "$work/shot.png" 2026 12 9 9 5 3; then ok=1; break; fi
+    sleep 0.2
+done
+[ "$ok" = 1 ] || { echo "FAIL: the window does not show 9:05 on Wednesday 9 December 2026"; exit 1; }
+
+# Leave through the exit button (it shares the options button's picture, at 467,167 85x22).
+xdotool mousemove --window "$id" 509 178 click 1
+status=0
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+wait "$app" || status=$?
+trap - EXIT
+[ "$status" = 0 ] || { echo "FAIL: exit status $status"; exit 1; }
+conf=$work/config/Tempolite/Tempolite.conf
+grep -q '^Left=1500' "$conf" && grep -q '^ThemeNo=1' "$conf" && grep -q "^ThemePath=.*/Skins/Digital Age$" "$conf" ||
+    { echo "FAIL: settings not saved as expected:"; cat "$conf"; exit 1; }
+echo "PASS"
+INNER
+
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/inner.sh" "$build" "$check" "$work"

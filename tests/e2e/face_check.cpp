@@ -1,0 +1,80 @@
+// Compares a screenshot of the running clock with the face that the same code renders off screen for the same
+// moment and skin. Seconds and the blinking separators are left out: the real clock has ticked on meanwhile.
+// Usage: e2e_face_check <program folder> <screenshot.png> <year> <month> <day> <hour> <minute> <second>
+#include "core/main_window.h"
+#include "core/startup.h"
+#include "platform/paths.h"
+#include "skins/skin_loader.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class NoMessages final : public tl::IMessageBox {
+public:
+    void Show(const QString& text, tl::MsgIcon, const QString&) override {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+    }
+};
+
+class NoEnd final : public tl::IProcess {
+public:
+    void EndNow(int) override { ended = true; }
+    bool Ended() const override { return ended; }
+    bool ended = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 9) {
+        std::fprintf(stderr, "usage: %s <program folder> <shot.png> <y> <m> <d> <h> <min> <s>\n", argv[0]);
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir config;
+    setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
+    QApplication qapp(argc, argv);
+    tl::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
+    tl::FakeClock clock(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                        std::atoi(argv[7]), std::atoi(argv[8]));
+    tl::SilentSound sound;
+    tl::QtEventPump pump;
+    NoMessages messages;
+    tl::DesktopUrlOpener urls;
+    NoEnd process;
+    tl::SettingsStore store;
+    tl::App app{tl::Settings{}, clock, sound, pump, messages, urls, process, store, tl::ProgramFolder(), {}, {}, {}};
+    tl::WireApp(app);
+    tl::FrmMain& main = tl::FrmMain::Touch(app);
+    tl::GetMySetting(main, store, app.settings, clock, app.programFolder);
+    tl::SetThemeElse(app);
+    main.SetTime();
+    const QImage expected = main.RenderFace(1.0).convertToFormat(QImage::Format_RGB32);
+
+    const QImage shot = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
+    if (shot.size() != expected.size()) {
+        std::fprintf(stderr, "screenshot is %dx%d, the face %dx%d\n", shot.width(), shot.height(), expected.width(),
+                     expected.height());
+        return 1;
+    }
+    QRegion skip;
+    for (const char* name : {"imgDS1_0", "imgDS2_0", "imgDDot", "imgDDot2"}) skip += tl::FrmMain::BoxOf(tl::Ctl(name));
+    long differing = 0, compared = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (skip.contains(QPoint(x, y))) continue;
+            ++compared;
+            const QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
+            const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            if (d > 24) ++differing;
+        }
+    }
+    std::printf("%ld of %ld pixels differ\n", differing, compared);
+    return differing * 1000 <= compared ? 0 : 1; // at most 0.1%
+}
