@@ -9,6 +9,9 @@
 #endif
 #include <SDL.h>
 #include <sndfile.h>
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -37,9 +41,8 @@ constexpr int kMaxRate = 384000;
 constexpr int kMaxChannels = 64;
 
 // After the last sample has been handed over, the device still holds it in its own buffer (and a sound server in
-// its); the device asks for this many buffers of silence before we take the sample as heard. Three proved enough
-// on the PulseAudio null sink, where the recording holds every sample.
-constexpr int kTailCallbacks = 3;
+// its): the device has asked for this many buffers of silence by the time the last sample has been heard.
+constexpr int kTailCallbacks = 2;
 
 // Slack beyond a sound's own length before a synchronous caller gives up on a device that stopped asking for data.
 constexpr auto kStallSlack = std::chrono::seconds(3);
@@ -181,28 +184,74 @@ private:
 
 void SDLCALL DiscardLog(void*, int, SDL_LogPriority, const char*) {}
 
+#ifdef __linux__
+extern "C" void DiscardAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// alsa-lib writes its complaints (no card, no default device) straight to stderr; a headless machine would show
+// them on every retry. SDL opens the same library by its soname, so a handler set here applies to SDL's use too.
+void SilenceAlsa() {
+#ifdef __linux__
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL); // kept loaded for the handler's sake
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&DiscardAlsaError);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+// SDL's audio is started for each sound and shut down after it: between sounds no SDL thread exists at all (some
+// drivers keep a device-watching thread that wakes ten times a second while the subsystem is up).
+bool StartAudio() {
+    SilenceAlsa();
+    // SDL may not print, catch signals or announce itself under its own name.
+    SDL_LogSetOutputFunction(&DiscardLog, nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Tempolite");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Clock sounds");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+void StopAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+
 } // namespace
 
 class SdlVoice {
 public:
-    explicit SdlVoice(std::unique_ptr<Source> source) : m_source(std::move(source)) {}
+    SdlVoice(std::unique_ptr<Source> source, std::int64_t playCalledNs)
+        : m_source(std::move(source)), m_playCalledNs(playCalledNs) {}
 
-    static void SDLCALL Callback(void* user, Uint8* stream, int len) { static_cast<SdlVoice*>(user)->Fill(stream, len); }
-
-    // Blocks until the sound has been heard to its end or was stopped, or the device stalled past `limit`; then
-    // closes the device.
-    void WatchAndClose(std::chrono::milliseconds limit) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_cv.wait_for(lock, limit, [this] { return m_heard || m_stop; });
+    // On the voice's own thread. Waits for the previous voice's thread to finish with SDL (closing a device blocks
+    // for a few buffers, which the caller of Play should not wait for), then opens a device, plays, and closes it
+    // once the sound has been heard, was stopped, or the device stalled. `opened` hears whether a device opened.
+    void Run(std::thread previous, const std::function<void(bool)>& opened) {
+        if (previous.joinable()) previous.join();
+        if (!Stopped()) {
+            const SDL_AudioDeviceID device = Open();
+            opened(device != 0);
+            if (device != 0) {
+                m_started.store(true, std::memory_order_release);
+                SDL_PauseAudioDevice(device, 0);
+                const auto length = std::chrono::milliseconds(m_source->Frames() * 1000 / m_source->Rate());
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_cv.wait_for(lock, length + kStallSlack, [this] { return m_heard || m_stop; });
+                }
+                SDL_CloseAudioDevice(device);
+                StopAudio();
+            }
         }
-        SDL_CloseAudioDevice(m_device);
         {
             std::lock_guard lock(m_mutex);
             m_closed = true;
         }
         m_cv.notify_all();
     }
+
     void Stop() {
         {
             std::lock_guard lock(m_mutex);
@@ -210,25 +259,50 @@ public:
         }
         m_cv.notify_all();
     }
+    // Until the last sample has been heard, or the voice ended otherwise (stopped, no device, stalled).
+    void WaitOver() {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_heard || m_closed; });
+    }
     bool WaitClosed(std::chrono::milliseconds timeout) {
         std::unique_lock lock(m_mutex);
         return m_cv.wait_for(lock, timeout, [this] { return m_closed; });
     }
-    bool Closed() const {
+    bool Playing() const {
         std::lock_guard lock(m_mutex);
-        return m_closed;
+        return !m_heard && !m_closed && !m_stop;
     }
-
-    Source& GetSource() { return *m_source; }
-    void SetDevice(SDL_AudioDeviceID device) { m_device = device; }
-    void SetPlayCalled(std::int64_t ns) { m_playCalledNs = ns; }
+    bool Started() const { return m_started.load(std::memory_order_acquire); }
     std::optional<std::chrono::nanoseconds> StartLatency() const {
         const std::int64_t first = m_firstSamplesNs.load(std::memory_order_acquire);
         if (first < 0) return std::nullopt;
         return std::chrono::nanoseconds(first - m_playCalledNs);
     }
+    const Source& GetSource() const { return *m_source; }
 
 private:
+    bool Stopped() const {
+        std::lock_guard lock(m_mutex);
+        return m_stop;
+    }
+
+    SDL_AudioDeviceID Open() {
+        if (!StartAudio()) return 0;
+        SDL_AudioSpec want{};
+        want.freq = m_source->Rate();
+        want.format = AUDIO_F32SYS;
+        want.channels = static_cast<Uint8>(m_source->Channels());
+        want.samples = BufferFrames(m_source->Rate());
+        want.callback = &SdlVoice::Callback;
+        want.userdata = this;
+        // No allowed changes: SDL converts to whatever the hardware takes, so the file plays at its own speed.
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device == 0) StopAudio();
+        return device;
+    }
+
+    static void SDLCALL Callback(void* user, Uint8* stream, int len) { static_cast<SdlVoice*>(user)->Fill(stream, len); }
+
     // On SDL's audio thread.
     void Fill(Uint8* stream, int len) {
         std::memset(stream, 0, static_cast<size_t>(len));
@@ -242,6 +316,7 @@ private:
             }
             return;
         }
+        if (Stopped()) return; // cut off: silence until the device closes
         const int frames = len / static_cast<int>(sizeof(float)) / m_source->Channels();
         const int got = m_source->Read(reinterpret_cast<float*>(stream), frames);
         if (got > 0 && m_firstSamplesNs.load(std::memory_order_relaxed) < 0)
@@ -250,9 +325,9 @@ private:
     }
 
     std::unique_ptr<Source> m_source;
-    SDL_AudioDeviceID m_device = 0;
-    std::int64_t m_playCalledNs = 0;
+    const std::int64_t m_playCalledNs;
     std::atomic<std::int64_t> m_firstSamplesNs{-1};
+    std::atomic<bool> m_started{false};
     bool m_ended = false; // audio thread only
     int m_silentCallbacks = 0;
     mutable std::mutex m_mutex;
@@ -267,37 +342,14 @@ SdlSound::SdlSound(SdlSoundOptions options) : m_options(options) {}
 SdlSound::~SdlSound() {
     std::lock_guard lock(m_playMutex);
     StopCurrent();
-    if (m_audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_watcher.joinable()) m_watcher.join();
 }
 
 std::chrono::milliseconds SdlSound::DefaultToneLength() { return std::chrono::milliseconds(kToneMs); }
 
-bool SdlSound::EnsureAudio() {
-    if (m_audioUp) return true;
-    const auto now = SteadyClock::now();
-    if (m_failedAt && now - *m_failedAt < m_options.retryAfter) return false;
-    // SDL may not print, catch signals or announce itself under its own name.
-    SDL_LogSetOutputFunction(&DiscardLog, nullptr);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_APP_NAME, "Tempolite");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Clock sounds");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        m_failedAt = now;
-        return false;
-    }
-    m_audioUp = true;
-    m_failedAt.reset();
-    return true;
-}
-
 void SdlSound::StopCurrent() {
-    std::shared_ptr<SdlVoice> voice;
-    {
-        std::lock_guard lock(m_stateMutex);
-        voice = m_voice;
-    }
-    if (voice) voice->Stop();
-    if (m_watcher.joinable()) m_watcher.join();
+    std::lock_guard state(m_stateMutex);
+    if (m_voice) m_voice->Stop();
 }
 
 void SdlSound::Play(const QString& fileName, unsigned flags) {
@@ -306,49 +358,36 @@ void SdlSound::Play(const QString& fileName, unsigned flags) {
     StopCurrent();
     {
         std::lock_guard state(m_stateMutex);
-        m_voice.reset();
         m_last = {};
+        // No device a moment ago: do not try again on every tick.
+        if (m_failedAt && SteadyClock::now() - *m_failedAt < m_options.retryAfter) return;
     }
-    if (!EnsureAudio()) return;
 
     std::unique_ptr<Source> source = FileSource::Open(fileName, m_options.maxLength);
     const bool usedDefault = !source;
     if (!source && m_options.useThemeBell) source = FileSource::Open(QString::fromLatin1(kThemeBell), m_options.maxLength);
     if (!source) source = std::make_unique<ToneSource>();
 
-    auto voice = std::make_shared<SdlVoice>(std::move(source));
-    voice->SetPlayCalled(calledNs);
-    Source& src = voice->GetSource();
-    SDL_AudioSpec want{};
-    want.freq = src.Rate();
-    want.format = AUDIO_F32SYS;
-    want.channels = static_cast<Uint8>(src.Channels());
-    want.samples = BufferFrames(src.Rate());
-    want.callback = &SdlVoice::Callback;
-    want.userdata = voice.get();
-    // No allowed changes: SDL converts to whatever the hardware takes, so the file plays at its own speed.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (device == 0) {
-        // The driver loaded but no device opens (no server, no card): start afresh on a later retry.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_audioUp = false;
-        m_failedAt = SteadyClock::now();
-        return;
-    }
-    voice->SetDevice(device);
+    auto voice = std::make_shared<SdlVoice>(std::move(source), calledNs);
     {
         std::lock_guard state(m_stateMutex);
         m_voice = voice;
-        m_last.started = true;
         m_last.usedDefault = usedDefault;
-        m_last.rate = src.Rate();
-        m_last.channels = src.Channels();
+        m_last.rate = voice->GetSource().Rate();
+        m_last.channels = voice->GetSource().Channels();
     }
-    const auto length = std::chrono::milliseconds(src.Frames() * 1000 / src.Rate());
-    const auto limit = length + std::chrono::duration_cast<std::chrono::milliseconds>(kStallSlack);
-    SDL_PauseAudioDevice(device, 0);
-    m_watcher = std::thread([voice, limit] { voice->WatchAndClose(limit); });
-    if (flags & kSoundSync) m_watcher.join();
+    const auto opened = [this](bool ok) {
+        std::lock_guard state(m_stateMutex);
+        if (ok) {
+            m_failedAt.reset();
+        } else {
+            m_failedAt = SteadyClock::now();
+        }
+    };
+    m_watcher = std::thread([voice, opened, previous = std::move(m_watcher)]() mutable {
+        voice->Run(std::move(previous), opened);
+    });
+    if (flags & kSoundSync) voice->WaitOver();
 }
 
 bool SdlSound::WaitIdle(std::chrono::milliseconds timeout) {
@@ -365,13 +404,16 @@ bool SdlSound::WaitIdle(std::chrono::milliseconds timeout) {
 
 bool SdlSound::IsPlaying() const {
     std::lock_guard state(m_stateMutex);
-    return m_voice && !m_voice->Closed();
+    return m_voice && m_voice->Playing();
 }
 
 SdlSound::LastPlay SdlSound::Last() const {
     std::lock_guard state(m_stateMutex);
     LastPlay last = m_last;
-    if (m_voice) last.startLatency = m_voice->StartLatency();
+    if (m_voice) {
+        last.started = m_voice->Started();
+        last.startLatency = m_voice->StartLatency();
+    }
     return last;
 }
 

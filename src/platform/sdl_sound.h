@@ -39,15 +39,15 @@ public:
 
     void Play(const QString& fileName, unsigned flags) override;
 
-    // Waits until the current sound, if any, has ended and its device is closed; false if it still plays at the
-    // timeout.
+    // Waits until the current sound, if any, has ended and its device is closed and gone; false if it still plays at
+    // the timeout.
     bool WaitIdle(std::chrono::milliseconds timeout);
-    // A device is open: a sound is playing or just ending.
+    // A sound is playing: not yet heard to its end nor cut off.
     bool IsPlaying() const;
 
     // What the last Play did, for tests and measurements.
     struct LastPlay {
-        bool started = false;     // a device was opened for it
+        bool started = false;     // a device was opened for it (an async play opens it a moment later)
         bool usedDefault = false; // the file could not be played; the default sound was played instead
         int rate = 0;             // of what was played
         int channels = 0;         // as handed to the device (1 or 2)
@@ -60,17 +60,17 @@ public:
     static std::chrono::milliseconds DefaultToneLength();
 
 private:
-    bool EnsureAudio();
     void StopCurrent();
 
     SdlSoundOptions m_options;
     std::mutex m_playMutex; // serialises Play, WaitIdle and the destructor
-    bool m_audioUp = false;
-    std::optional<std::chrono::steady_clock::time_point> m_failedAt;
-    std::thread m_watcher; // closes the device once the sound has ended, then exits: none between sounds
-    mutable std::mutex m_stateMutex; // guards the two below, which IsPlaying and Last read from any thread
+    // The current sound's own thread: it opens the device, closes it once the sound has ended, then exits, so none
+    // is left between sounds. Each one first waits for the one before, so SDL is only ever used from one thread.
+    std::thread m_watcher;
+    mutable std::mutex m_stateMutex; // guards the three below, which other threads read
     std::shared_ptr<SdlVoice> m_voice;
     LastPlay m_last;
+    std::optional<std::chrono::steady_clock::time_point> m_failedAt;
 };
 
 // The sound service the program uses.

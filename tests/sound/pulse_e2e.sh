@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# End to end through a real sound server: starts a private PulseAudio with a null sink, records the sink's monitor,
+# plays a known tone synchronously with the program's sound service and checks the recording holds all of it.
+# Usage: pulse_e2e.sh <tl_play> <tl_wav_check>. Exits 77 (skipped) only when no server can be started here.
+set -u
+player=$1
+checker=$2
+seconds=0.8
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+for tool in pulseaudio parec pactl; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --test installs it)"
+done
+
+dir=$(mktemp -d)
+pulse_pid=""
+parec_pid=""
+cleanup() {
+    [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null && wait "$parec_pid" 2>/dev/null
+    [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+# A server of our own that touches nothing of the user's: private runtime, home and socket, no D-Bus, no autospawn.
+mkdir -p "$dir/run" "$dir/home"
+chmod 700 "$dir/run"
+export XDG_RUNTIME_DIR=$dir/run HOME=$dir/home PULSE_RUNTIME_PATH=$dir/run PULSE_STATE_PATH=$dir/home
+export PULSE_SERVER=unix:$dir/native
+unset DBUS_SESSION_BUS_ADDRESS
+pulseaudio --system=false -n --exit-idle-time=-1 --daemonize=no --disallow-exit --use-pid-file=no \
+    -L "module-null-sink sink_name=tl_null rate=44100" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/native" >"$dir/pulse.log" 2>&1 &
+pulse_pid=$!
+for _ in $(seq 50); do
+    pactl info >/dev/null 2>&1 && break
+    kill -0 "$pulse_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if ! pactl info >/dev/null 2>&1; then
+    tail -5 "$dir/pulse.log"
+    skip "no PulseAudio server could be started"
+fi
+
+"$checker" tone "$dir/tone.wav" "$seconds" || { echo "FAIL: cannot write the tone"; exit 1; }
+
+# Without a recorder the null sink consumes in 2 s blocks; a low-latency recorder makes it run in real time.
+parec --latency-msec=20 -d tl_null.monitor --file-format=wav "$dir/heard.wav" &
+parec_pid=$!
+sleep 2.5
+
+out=$(SDL_AUDIODRIVER=pulseaudio "$player" "$dir/tone.wav" sync)
+rc=$?
+echo "$out"
+sleep 0.3
+kill -INT "$parec_pid"
+wait "$parec_pid" 2>/dev/null
+parec_pid=""
+
+[ "$rc" -eq 0 ] || { echo "FAIL: the player opened no device (exit $rc)"; exit 1; }
+call_ms=$(sed -n 's/.*call_ms=\([0-9]*\).*/\1/p' <<<"$out")
+if [ "${call_ms:-0}" -lt 800 ]; then
+    echo "FAIL: the synchronous play returned after ${call_ms} ms, before the ${seconds} s tone could have ended"
+    exit 1
+fi
+"$checker" heard "$dir/heard.wav" "$seconds" || { echo "FAIL: the recording does not hold the whole tone"; exit 1; }
+echo "PASS"
