@@ -1,0 +1,112 @@
+#include "skins/frm_chose_skin.h"
+
+#include "core/app.h"
+#include "core/main_controls.h"
+#include "platform/paths.h"
+#include "skins/skin_info.h"
+#include "skins/skin_loader.h"
+#include "ui/url_link.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace tl {
+
+namespace {
+
+QRect Twips(int left, int top, int width, int height) {
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
+}
+
+} // namespace
+
+FrmChoseSkin::FrmChoseSkin(App& app)
+    : Form(app.registry, nullptr,
+           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_app(app), m_list1(new QListWidget(this)), m_text1(new QPlainTextEdit(this)),
+      m_urlLink1(new URLLink(this, &app.urls, &app.messages)), m_cmdExit(new QPushButton(QStringLiteral("&Exit"), this)) {
+    setObjectName(QStringLiteral("frmChoseSkin"));
+    setWindowTitle(QStringLiteral("Select Skin"));
+    setFixedSize(4020 / kTwipsPerPixel, 4140 / kTwipsPerPixel);
+
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setGeometry(Twips(0, 0, 2655, 3375));
+    m_list1->setSortingEnabled(false);
+    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette listColours = m_list1->palette();
+    listColours.setColor(QPalette::Base, Qt::black);
+    listColours.setColor(QPalette::Text, QColor(0, 255, 0));
+    m_list1->setPalette(listColours);
+    // Every change of the current entry, by click, arrow key or code, applies it before setCurrentRow returns.
+    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int) { List1Click(); }, Qt::DirectConnection);
+
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setGeometry(Twips(0, 3480, 2655, 615));
+    m_text1->setReadOnly(true);
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    m_urlLink1->setObjectName(QStringLiteral("URLLink1"));
+    m_urlLink1->setGeometry(Twips(2810, 3360, 1215, 255));
+    m_urlLink1->SetText(QStringLiteral("Get more skins"));
+
+    m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    m_cmdExit->setGeometry(Twips(2760, 3720, 1215, 375));
+    connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    setTabOrder(m_list1, m_text1);
+    setTabOrder(m_text1, m_cmdExit);
+    m_list1->setFocus();
+}
+
+FrmChoseSkin& FrmChoseSkin::Touch(App& app) {
+    return app.registry.Touch<FrmChoseSkin>([&app] { return new FrmChoseSkin(app); });
+}
+
+void FrmChoseSkin::Load() {
+    m_list1->addItems(SubFolders(SkinsFolder(m_app.programFolder)));
+    // Marks "no entry" as chosen on purpose, so that focusing the list does not pick the first entry by itself.
+    m_list1->setCurrentIndex(QModelIndex());
+    SetSelectedPosition(m_app.settings.ThemeNo);
+}
+
+QString FrmChoseSkin::SelectedText() const {
+    const QListWidgetItem* item = m_list1->currentItem();
+    return item ? item->text() : QString();
+}
+
+void FrmChoseSkin::SetSelectedPosition(int position) {
+    if (position < 0 || position >= m_list1->count()) return;
+    m_list1->setCurrentRow(position);
+}
+
+int FrmChoseSkin::SelectedPosition() const { return m_list1->currentRow(); }
+
+void FrmChoseSkin::keyPressEvent(QKeyEvent* event) {
+    // Esc presses Exit from anywhere in the window, as a dialog's cancel button would.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cmdExit->click();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+void FrmChoseSkin::List1Click() {
+    const QString name = SelectedText();
+    if (name.isEmpty()) return;
+    const QString folder = SkinsFolder(m_app.programFolder) + u'/' + name;
+    const auto line = ReadFirstLine(ResolveNoCase(JoinPath(folder, kSkinInfoFile)));
+    const QString description = line ? SkinDescription(*line) : QString();
+    m_text1->setPlainText(description.isEmpty() ? kNoSkinInformation : description);
+    m_app.settings.ThemePath = folder;
+    SetThemeElse(m_app);
+    if (m_app.process.Ended()) return;
+    const int position = SelectedPosition();
+    m_app.settings.ThemeNo = static_cast<std::int16_t>(std::min(position, int(std::numeric_limits<std::int16_t>::max())));
+}
+
+} // namespace tl
