@@ -2,6 +2,8 @@
 // timer and painting only what changed.
 #include "core/main_window.h"
 #include "core/startup.h"
+#include "skins/frm_chose_skin.h"
+#include "support/recording_sound.h"
 #include "support/test_app.h"
 
 #include <QApplication>
@@ -231,6 +233,71 @@ TEST_F(MainWindowTest, TickRepaintsOnlyWhatChanged) {
     QApplication::processEvents();
     EXPECT_EQ(main->PaintCount(), paints + 1);
     EXPECT_EQ(main->LastPaintRegion(), QRegion(FrmMain::BoxOf(Ctl("imgDS2_3"))));
+}
+
+// Guards the date button: the released picture first, then the whole announcement, each word to its end.
+TEST_F(MainWindowTest, DateButtonSpeaksTimeAfterRelease) {
+    RecordingSound sound;
+    t.sound.target = &sound;
+    t.clock.Set(2026, 12, 9, 22, 5, 0);
+    sound.OnPlay([&](const QString&, unsigned) { EXPECT_FALSE(Visible("imgDateButP")); });
+    Mouse(QEvent::MouseButtonPress, Centre("imgDateBut"), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(sound.Calls().empty());
+    Mouse(QEvent::MouseButtonRelease, Centre("imgDateBut"), Qt::LeftButton, Qt::NoButton);
+    const QString wave = t.ProgramFolder() + "/wave/";
+    EXPECT_EQ(sound.Files(), QStringList({wave + "time.WAV", wave + "10.WAV", wave + "5.WAV", wave + "pm.WAV"}));
+    for (const auto& call : sound.Calls()) EXPECT_EQ(call.flags, kSoundSync);
+}
+
+// Guards the tick order's last step: at the top of the hour Timer1 chimes the chosen sound.
+TEST_F(MainWindowTest, Timer1ChimesAtTopOfHour) {
+    RecordingSound sound;
+    t.sound.target = &sound;
+    t.settings().HourlyPlay = true;
+    t.settings().SoundPath = QStringLiteral("/somewhere/chime.wav");
+    t.clock.Set(2026, 12, 9, 10, 0, 0);
+    main->Timer1().Fire();
+    EXPECT_EQ(sound.Files(), QStringList({"/somewhere/chime.wav"}));
+    t.clock.AdvanceSeconds(1);
+    main->Timer1().Fire();
+    EXPECT_EQ(sound.Calls().size(), 1u);
+}
+
+// Guards the month button: it opens the one skin chooser without waiting; a second press shows the same window.
+TEST_F(MainWindowTest, MonthButtonShowsTheOneSkinChooser) {
+    for (int i = 0; i < 2; ++i) {
+        Mouse(QEvent::MouseButtonPress, Centre("imgMontBut"), Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, Centre("imgMontBut"), Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(Visible("imgMontButP"));
+    }
+    FrmChoseSkin* chooser = t.app().registry.Find<FrmChoseSkin>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(t.app().registry.Count(), 2);
+}
+
+// Guards sharp pictures on a HiDPI screen: each picture is scaled from its source straight to device pixels.
+TEST_F(MainWindowTest, PicturesScaleFromSourceToDevicePixels) {
+    // A source drawn at twice the box's size, as our skins are, with a one-pixel checker: at a pixel ratio of 2 it
+    // lands 1:1 on device pixels and stays crisp; scaled down to the box and up again it would be a grey blur.
+    QImage checker(66, 94, QImage::Format_RGB32);
+    for (int y = 0; y < checker.height(); ++y)
+        for (int x = 0; x < checker.width(); ++x) checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const int cell = Ctl("imgDH2_Off") + 1; // imgDH2_0, visible at creation above the blank-state image
+    ASSERT_STREQ(MainControls()[static_cast<size_t>(cell)].name, "imgDH2_0");
+    for (int c = 0; c < static_cast<int>(MainControls().size()); ++c)
+        if (c != cell) main->SetControlVisible(c, false);
+    main->SetPicture(cell, checker);
+
+    const QImage face = main->RenderFace(2.0);
+    ASSERT_EQ(face.size(), QSize(1150, 480));
+    const QRect box = FrmMain::BoxOf(cell);
+    for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 4; ++dx) {
+            const QRgb px = face.pixel(box.x() * 2 + 20 + dx, box.y() * 2 + 20 + dy);
+            const int expected = ((20 + dx + 20 + dy) % 2) ? 255 : 0;
+            EXPECT_EQ(qRed(px), expected) << dx << "," << dy;
+        }
 }
 
 } // namespace
