@@ -19,9 +19,10 @@ configure:
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
+run: deps configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tempolite
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	    echo "Tempolite needs a desktop session (no DISPLAY or WAYLAND_DISPLAY is set); to try it without one, run: xvfb-run -s '-screen 0 1024x768x24' $(BUILD)/tempolite"; \
+	    echo "Tempolite needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set); to try it without one, install xvfb and run: xvfb-run -s '-screen 0 1024x768x24' $(BUILD)/tempolite"; \
 	    exit 1; \
 	fi
 	@$(BUILD)/tempolite
