@@ -1,12 +1,270 @@
 #include "platform/settings_store.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QStringList>
+#include <QSaveFile>
+
+#include <vector>
 
 namespace tl {
+
+namespace {
+
+struct Line {
+    enum class Kind { Other, Section, Entry };
+    Kind kind = Kind::Other;
+    QByteArray raw; // as read (without its line break); rewritten only for entries that are written
+    QString name;   // section name, or the entry's key
+    QString value;  // the entry's decoded value
+};
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QStringView TrimBlanks(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+int HexDigit(QChar c) {
+    if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// A quoted value runs to its closing quote; anything after it is ignored. Without a closing quote the text is not
+// a quoted value after all and is taken literally.
+QString DecodeValue(QStringView text) {
+    const QStringView t = TrimBlanks(text);
+    if (t.isEmpty() || t[0] != u'"') return t.toString();
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'"') return out;
+        if (c != u'\\' || i + 1 >= t.size()) {
+            out += c;
+            continue;
+        }
+        const QChar e = t[++i];
+        switch (e.unicode()) {
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'\\':
+            out += u'\\';
+            break;
+        case u'"':
+            out += u'"';
+            break;
+        case u'x':
+            if (i + 2 < t.size() && HexDigit(t[i + 1]) >= 0 && HexDigit(t[i + 2]) >= 0) {
+                out += QChar(HexDigit(t[i + 1]) * 16 + HexDigit(t[i + 2]));
+                i += 2;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            out += u'\\';
+            out += e;
+        }
+    }
+    return t.toString();
+}
+
+bool NeedsQuotes(const QString& v) {
+    if (v.isEmpty()) return false;
+    if (IsBlank(v.front()) || IsBlank(v.back()) || v.front() == u'"') return true;
+    for (QChar c : v)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+    return false;
+}
+
+QString EncodeValue(const QString& v) {
+    if (!NeedsQuotes(v)) return v;
+    QString out = QStringLiteral("\"");
+    for (QChar c : v) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+Line ParseLine(const QByteArray& raw) {
+    Line line;
+    line.raw = raw;
+    const QString text = QString::fromUtf8(raw);
+    const QStringView t = TrimBlanks(text);
+    if (t.isEmpty() || t[0] == u';' || t[0] == u'#') return line;
+    if (t[0] == u'[') {
+        const qsizetype close = t.indexOf(u']');
+        if (close < 0) return line;
+        line.kind = Line::Kind::Section;
+        line.name = TrimBlanks(t.mid(1, close - 1)).toString();
+        return line;
+    }
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0) return line;
+    const QStringView key = TrimBlanks(t.left(eq));
+    if (key.isEmpty()) return line;
+    line.kind = Line::Kind::Entry;
+    line.name = key.toString();
+    line.value = DecodeValue(t.mid(eq + 1));
+    return line;
+}
+
+Line EntryLine(const QString& key, const QString& value) {
+    Line line;
+    line.kind = Line::Kind::Entry;
+    line.name = key;
+    line.value = value;
+    line.raw = (key + u'=' + EncodeValue(value)).toUtf8();
+    return line;
+}
+
+Line SectionLine(const QString& name) {
+    Line line;
+    line.kind = Line::Kind::Section;
+    line.name = name;
+    line.raw = (u'[' + name + u']').toUtf8();
+    return line;
+}
+
+bool Same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// What the file looked like when it was read, to see whether it has changed since.
+struct Stamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+} // namespace
+
+struct SettingsStore::Document {
+    std::vector<Line> lines;
+    Stamp stamp;
+    bool loaded = false;
+    bool dirty = false;
+
+    void Load(const QString& path) {
+        lines.clear();
+        dirty = false;
+        loaded = true;
+        stamp = StampOf(path);
+        QFile f(path);
+        if (!stamp.exists || !f.open(QIODevice::ReadOnly)) return;
+        const QByteArray data = f.readAll();
+        qsizetype start = 0;
+        while (start < data.size()) {
+            qsizetype end = start;
+            while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+                ++end;
+            lines.push_back(ParseLine(data.mid(start, end - start)));
+            if (end + 1 < data.size() && data[end] == '\r' && data[end + 1] == '\n') ++end;
+            start = end + 1;
+        }
+    }
+
+    // Calls fn with the index of every entry for the key, in any block of the section, in file order.
+    template <class Fn> void ForEachEntry(const QString& section, const QString& key, Fn&& fn) {
+        bool inSection = false;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            if (l.kind == Line::Kind::Section)
+                inSection = Same(l.name, section);
+            else if (inSection && l.kind == Line::Kind::Entry && Same(l.name, key))
+                fn(i);
+        }
+    }
+
+    std::optional<QString> Find(const QString& section, const QString& key) {
+        std::optional<QString> found;
+        ForEachEntry(section, key, [&](size_t i) {
+            if (!found) found = lines[i].value;
+        });
+        return found;
+    }
+
+    void Set(const QString& section, const QString& key, const QString& text) {
+        std::vector<size_t> matches;
+        ForEachEntry(section, key, [&](size_t i) { matches.push_back(i); });
+        dirty = true;
+        if (!matches.empty()) {
+            lines[matches.front()] = EntryLine(key, text);
+            for (auto it = matches.rbegin(); it + 1 != matches.rend(); ++it)
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*it));
+            return;
+        }
+        // After the last entry of the section's first block, or a new section at the end.
+        std::optional<size_t> insertAt;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind != Line::Kind::Section || !Same(lines[i].name, section)) continue;
+            insertAt = i + 1;
+            for (size_t j = i + 1; j < lines.size() && lines[j].kind != Line::Kind::Section; ++j)
+                if (lines[j].kind == Line::Kind::Entry) insertAt = j + 1;
+            break;
+        }
+        if (!insertAt) {
+            if (!lines.empty() && !lines.back().raw.trimmed().isEmpty()) lines.push_back(Line{});
+            lines.push_back(SectionLine(section));
+            insertAt = lines.size();
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), EntryLine(key, text));
+    }
+
+    QByteArray Serialize() const {
+        QByteArray out;
+        for (const Line& l : lines) {
+            out += l.raw;
+            out += '\n';
+        }
+        return out;
+    }
+};
 
 QString SettingsFilePath(const QString& application) {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -15,38 +273,22 @@ QString SettingsFilePath(const QString& application) {
 }
 
 SettingsStore::SettingsStore(QString application)
-    : m_application(std::move(application)), m_path(SettingsFilePath(m_application)) {}
+    : m_application(std::move(application)), m_path(SettingsFilePath(m_application)),
+      m_doc(std::make_unique<Document>()), m_saved(std::make_unique<Document>()) {}
 
 SettingsStore::~SettingsStore() = default;
 
-QSettings& SettingsStore::Settings() {
-    if (!m_settings) {
-        m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
-        m_settings->setAtomicSyncRequired(true);
+SettingsStore::Document& SettingsStore::Current() {
+    // Without writes of our own, follow the file as it is now.
+    if (!m_doc->loaded || (!m_doc->dirty && StampOf(m_path) != m_doc->stamp)) {
+        m_doc->Load(m_path);
+        *m_saved = *m_doc;
     }
-    return *m_settings;
-}
-
-QString SettingsStore::FindKey(const QString& section, const QString& key) {
-    QSettings& s = Settings();
-    s.beginGroup(section);
-    const QStringList keys = s.childKeys();
-    s.endGroup();
-    if (keys.contains(key)) return key;
-    for (const QString& k : keys)
-        if (k.compare(key, Qt::CaseInsensitive) == 0) return k;
-    return {};
+    return *m_doc;
 }
 
 std::optional<QString> SettingsStore::Read(const QString& section, const QString& key) {
-    const QString found = FindKey(section, key);
-    if (found.isEmpty()) return std::nullopt;
-    const QVariant v = Settings().value(section + u'/' + found);
-    // A foreign file may hold an unquoted comma (read back as a list) or a serialised variant; keep it as text.
-    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
-    if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
-    if (v.canConvert<QString>()) return v.toString();
-    return QString();
+    return Current().Find(section, key);
 }
 
 QString SettingsStore::Read(const QString& section, const QString& key, const QString& whenMissing) {
@@ -54,29 +296,39 @@ QString SettingsStore::Read(const QString& section, const QString& key, const QS
 }
 
 void SettingsStore::Write(const QString& section, const QString& key, const QString& text) {
-    QSettings& s = Settings();
-    const QString found = FindKey(section, key);
-    if (!found.isEmpty() && found != key) s.remove(section + u'/' + found);
-    s.setValue(section + u'/' + key, text);
+    Current().Set(section, key, text);
 }
 
 bool SettingsStore::Commit(QString* reason) {
-    QSettings& s = Settings();
+    Document& doc = Current();
+    if (!doc.dirty) return true;
+    auto fail = [&](const QString& why) {
+        if (reason) *reason = why;
+        *m_doc = *m_saved; // drop the writes, so a later commit cannot carry half of them
+        return false;
+    };
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        if (reason) *reason = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder));
-        return false;
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
+    if (QFileInfo(m_path).isDir())
+        return fail(QStringLiteral("%1 is a folder, not a file.").arg(QDir::toNativeSeparators(m_path)));
+
+    const QByteArray data = doc.Serialize();
+    QSaveFile file(m_path);
+    file.setDirectWriteFallback(false); // replace whole or not at all
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("The file cannot be written: %1").arg(file.errorString()));
+    // QSaveFile::commit ignores a buffer flush that fails on close (a full disk), so flush and check first.
+    if (file.write(data) != data.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(QStringLiteral("The file cannot be written: %1").arg(why));
     }
-    s.sync();
-    if (s.status() != QSettings::NoError) {
-        if (reason)
-            *reason = s.status() == QSettings::AccessError
-                          ? QStringLiteral("The file cannot be written (no permission, or the disk is full).")
-                          : QStringLiteral("The file's contents could not be read back.");
-        // Drop the unsaved changes so a later Commit does not write half of them.
-        m_settings.reset();
-        return false;
-    }
+    if (!file.commit()) return fail(QStringLiteral("The file cannot be written: %1").arg(file.errorString()));
+
+    doc.dirty = false;
+    doc.stamp = StampOf(m_path);
+    *m_saved = doc;
     return true;
 }
 

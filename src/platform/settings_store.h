@@ -1,13 +1,17 @@
 #pragma once
-// The per-user settings store: application, section and key, text values, key names found without regard to case.
-// An INI file at $XDG_CONFIG_HOME/<application>/<application>.conf. Any file content reads without a crash (junk
-// gives absent keys); a write replaces the file whole or not at all.
+// The per-user settings store: application, section and key, text values, key and section names found without
+// regard to case. An INI file at $XDG_CONFIG_HOME/<application>/<application>.conf, read and written here rather
+// than through QSettings, whose sticky error status, shared file cache and list parsing of commas made failures
+// unreportable and values inexact. Any file content reads without a crash (junk lines are kept as they are and give
+// no keys); a commit replaces the file whole or not at all.
+//
+// Values are written plainly ("Theme=Digital Age") unless they need quoting: leading or trailing blanks, a leading
+// double quote or control characters. Quoted values take \\ \" \n \r \t and \xHH escapes; unquoted values are taken
+// literally, blanks around them ignored, so hand-written Windows paths keep their backslashes.
 
 #include <QString>
 #include <memory>
 #include <optional>
-
-class QSettings;
 
 namespace tl {
 
@@ -21,7 +25,8 @@ public:
     // Where the file lives.
     QString FilePath() const { return m_path; }
 
-    // The text stored under the key (any letter case), or nullopt when the key is absent.
+    // The text stored under the key (any letter case), or nullopt when the key is absent. Without uncommitted
+    // writes this is what the file holds now; after a Write it includes the written value.
     virtual std::optional<QString> Read(const QString& section, const QString& key);
     // The text stored, or the given default when the key is absent.
     QString Read(const QString& section, const QString& key, const QString& whenMissing);
@@ -29,15 +34,17 @@ public:
     // Writes are kept until Commit, which replaces the file in one step; a key that exists in another letter case
     // is replaced rather than doubled.
     virtual void Write(const QString& section, const QString& key, const QString& text);
-    // false with a reason when the file could not be written; the file then keeps its previous content.
+    // false with a reason when the file could not be written; the file then keeps its previous content and the
+    // writes since the last commit are dropped. Nothing to write is a success that leaves the file alone.
     virtual bool Commit(QString* reason);
 
 private:
-    QSettings& Settings();
-    QString FindKey(const QString& section, const QString& key);
+    struct Document;
+    Document& Current();
     QString m_application;
     QString m_path;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<Document> m_doc;   // the file as read, with the writes since the last commit
+    std::unique_ptr<Document> m_saved; // the file as last read or committed
 };
 
 // $XDG_CONFIG_HOME (or ~/.config) + "/<application>/<application>.conf".
