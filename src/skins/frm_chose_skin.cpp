@@ -29,7 +29,8 @@ FrmChoseSkin::FrmChoseSkin(App& app)
            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_app(app), m_list1(new QListWidget(this)), m_text1(new QPlainTextEdit(this)),
-      m_urlLink1(new URLLink(this, &app.urls, &app.messages)), m_cmdExit(new QPushButton(QStringLiteral("&Exit"), this)) {
+      m_urlLink1(new URLLink(this, &app.urls, &app.messages)),
+      m_cmdExit(new QPushButton(QStringLiteral("&Exit"), this)) {
     setObjectName(QStringLiteral("frmChoseSkin"));
     setWindowTitle(QStringLiteral("Select Skin"));
     setFixedSize(4020 / kTwipsPerPixel, 4140 / kTwipsPerPixel);
@@ -43,7 +44,8 @@ FrmChoseSkin::FrmChoseSkin(App& app)
     listColours.setColor(QPalette::Text, QColor(0, 255, 0));
     m_list1->setPalette(listColours);
     // Every change of the current entry, by click, arrow key or code, applies it before setCurrentRow returns.
-    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int) { List1Click(); }, Qt::DirectConnection);
+    connect(
+        m_list1, &QListWidget::currentRowChanged, this, [this](int) { List1Click(); }, Qt::DirectConnection);
 
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setGeometry(Twips(0, 3480, 2655, 615));
@@ -84,7 +86,9 @@ void FrmChoseSkin::SetSelectedPosition(int position) {
     m_list1->setCurrentRow(position);
 }
 
-int FrmChoseSkin::SelectedPosition() const { return m_list1->currentRow(); }
+int FrmChoseSkin::SelectedPosition() const {
+    return m_list1->currentRow();
+}
 
 void FrmChoseSkin::keyPressEvent(QKeyEvent* event) {
     // Esc presses Exit from anywhere in the window, as a dialog's cancel button would.
@@ -106,7 +110,8 @@ void FrmChoseSkin::List1Click() {
     SetThemeElse(m_app);
     if (m_app.process.Ended()) return;
     const int position = SelectedPosition();
-    m_app.settings.ThemeNo = static_cast<std::int16_t>(std::min(position, int(std::numeric_limits<std::int16_t>::max())));
+    m_app.settings.ThemeNo =
+        static_cast<std::int16_t>(std::min(position, int(std::numeric_limits<std::int16_t>::max())));
 }
 
 } // namespace tl

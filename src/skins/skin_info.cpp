@@ -21,10 +21,12 @@ std::vector<SkinPicture> BuildPictures() {
         add(QString::fromLatin1(element), QString::fromLatin1(file));
     };
     auto large = [&](const QString& prefix, int from, int to) {
-        for (int d = from; d <= to; ++d) add(prefix + u'_' + QString::number(d), QStringLiteral("\\%1.gif").arg(d));
+        for (int d = from; d <= to; ++d)
+            add(prefix + u'_' + QString::number(d), QStringLiteral("\\%1.gif").arg(d));
     };
     auto small = [&](const QString& prefix, int from, int to) {
-        for (int d = from; d <= to; ++d) add(prefix + u'_' + QString::number(d), QStringLiteral("\\%1s.gif").arg(d));
+        for (int d = from; d <= to; ++d)
+            add(prefix + u'_' + QString::number(d), QStringLiteral("\\%1s.gif").arg(d));
     };
     const char* none = "";
 
@@ -66,7 +68,8 @@ std::vector<SkinPicture> BuildPictures() {
     addName("imgDDT1_Off", none);
     small(QStringLiteral("imgDDT2"), 0, 9);
     for (const char* day : {"SAT", "SUN", "MON", "TUE", "WED", "THU", "FRI"})
-        add(QStringLiteral("imgDD_") + QString::fromLatin1(day), QStringLiteral("\\%1.gif").arg(QString::fromLatin1(day).toLower()));
+        add(QStringLiteral("imgDD_") + QString::fromLatin1(day),
+            QStringLiteral("\\%1.gif").arg(QString::fromLatin1(day).toLower()));
     small(QStringLiteral("imgDY1"), 0, 9);
     small(QStringLiteral("imgDY2"), 0, 9);
     small(QStringLiteral("imgDY3"), 0, 9);
@@ -107,6 +110,8 @@ std::optional<QColor> ParseSkinColour(const QString& firstLine) {
     return QColor(*red, *green, *blue);
 }
 
-QString SkinDescription(const QString& firstLine) { return firstLine.size() > 12 ? firstLine.mid(12) : QString(); }
+QString SkinDescription(const QString& firstLine) {
+    return firstLine.size() > 12 ? firstLine.mid(12) : QString();
+}
 
 } // namespace tl

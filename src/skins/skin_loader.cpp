@@ -42,8 +42,10 @@ Outcome ApplySkin(App& app) {
         }
         ISkinTarget& target = app.skinTarget();
         if (app.process.Ended()) return Outcome::Ended;
-        if (p.control == kWindowBackground) target.SetBackgroundPicture(picture);
-        else target.SetPicture(p.control, picture);
+        if (p.control == kWindowBackground)
+            target.SetBackgroundPicture(picture);
+        else
+            target.SetPicture(p.control, picture);
     }
     const auto line = ReadFirstLine(ResolveNoCase(JoinPath(app.settings.ThemePath, kSkinInfoFile)));
     if (!line) return Outcome::Failed;
@@ -64,7 +66,9 @@ void EndForNoSkin(App& app) {
 
 } // namespace
 
-QString SkinsFolder(const QString& programFolder) { return ResolveNoCase(JoinPath(programFolder, QStringLiteral("\\Skins"))); }
+QString SkinsFolder(const QString& programFolder) {
+    return ResolveNoCase(JoinPath(programFolder, QStringLiteral("\\Skins")));
+}
 
 QImage LoadSkinPicture(const QString& path) {
     QImageReader reader(path);

@@ -68,7 +68,9 @@ void URLLink::SetShowToolTip(bool show) {
     Q_EMIT PropertyChanged(kShowToolTipKey);
 }
 
-void URLLink::UpdateToolTip() { m_lblURL->setToolTip(m_showToolTip ? m_url : QString()); }
+void URLLink::UpdateToolTip() {
+    m_lblURL->setToolTip(m_showToolTip ? m_url : QString());
+}
 
 QVariantMap URLLink::WriteProperties() const {
     QVariantMap bag;

@@ -63,11 +63,13 @@ struct SkinRig {
     ::testing::AssertionResult ShowsSkin(int seed) const {
         for (const SkinPicture& p : SkinPictures()) {
             const auto it = target.shown.find(p.control);
-            if (it == target.shown.end()) return ::testing::AssertionFailure() << p.element.toStdString() << " never set";
+            if (it == target.shown.end())
+                return ::testing::AssertionFailure() << p.element.toStdString() << " never set";
             const QColor want = p.file.isEmpty() ? QColor() : SkinFileColour(p.file, seed);
             if (it->second != want)
-                return ::testing::AssertionFailure() << p.element.toStdString() << " shows " << it->second.name().toStdString()
-                                                     << ", not " << want.name().toStdString() << " of skin " << seed;
+                return ::testing::AssertionFailure()
+                       << p.element.toStdString() << " shows " << it->second.name().toStdString() << ", not "
+                       << want.name().toStdString() << " of skin " << seed;
         }
         return ::testing::AssertionSuccess();
     }

@@ -28,7 +28,8 @@ void MakeAbc(SkinRig& rig) {
 
 QStringList Entries(const FrmChoseSkin& chooser) {
     QStringList names;
-    for (int i = 0; i < chooser.List1().count(); ++i) names << chooser.List1().item(i)->text();
+    for (int i = 0; i < chooser.List1().count(); ++i)
+        names << chooser.List1().item(i)->text();
     return names;
 }
 
@@ -79,9 +80,9 @@ TEST(SkinChooser, SelectingAnEntryAppliesItAndRemembersIt) {
 // Guards the description's first character and the text shown when a skin has none.
 TEST(SkinChooser, DescriptionOrTheNoInformationText) {
     const std::pair<const char*, QString> cases[] = {
-        {"000 000 000 ", kNoSkinInformation},     // 12 characters
-        {"000 000 000 x", QStringLiteral("x")},   // 13 characters
-        {"", kNoSkinInformation},                 // empty file (the skin then fails to load)
+        {"000 000 000 ", kNoSkinInformation},   // 12 characters
+        {"000 000 000 x", QStringLiteral("x")}, // 13 characters
+        {"", kNoSkinInformation},               // empty file (the skin then fails to load)
     };
     for (const auto& [line, text] : cases) {
         SCOPED_TRACE(line);
@@ -142,7 +143,8 @@ TEST(SkinChooser, StartUpPicksThemeNoOrTheSecondEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SkinRig rig;
-        for (int i = 0; i < c.skins.size(); ++i) rig.Make(c.skins[i], i + 1);
+        for (int i = 0; i < c.skins.size(); ++i)
+            rig.Make(c.skins[i], i + 1);
         rig.app().settings.ThemeNo = static_cast<std::int16_t>(c.themeNo);
 
         SetThemeElse(rig.app());

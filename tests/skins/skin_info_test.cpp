@@ -57,10 +57,12 @@ std::vector<Expected> ExpectedOrder() {
     digits("imgDDT2", 0, 9, "s");
     for (const char* d : {"sat", "sun", "mon", "tue", "wed", "thu", "fri"}) {
         std::string upper = d;
-        for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+        for (char& c : upper)
+            c = static_cast<char>(c - 'a' + 'A');
         e.push_back({"imgDD_" + upper, std::string("\\") + d + ".gif"});
     }
-    for (const char* year : {"imgDY1", "imgDY2", "imgDY3", "imgDY4"}) digits(year, 0, 9, "s");
+    for (const char* year : {"imgDY1", "imgDY2", "imgDY3", "imgDY4"})
+        digits(year, 0, 9, "s");
     return e;
 }
 
@@ -93,18 +95,18 @@ struct ColourCase {
 TEST(SkinInfo, ColourFieldsReadFromFixedColumns) {
     const ColourCase cases[] = {
         {"000 128 255 desc", true, 0, 128, 255},
-        {" 12  34  56", true, 12, 34, 56},          // blanks around digits
-        {"001 002 03", true, 1, 2, 3},              // 10 characters: two-character blue
-        {"001 002 3", true, 1, 2, 3},               // 9 characters: one-character blue
-        {"001 002 ", false, 0, 0, 0},               // 8 characters: no blue
-        {"001", false, 0, 0, 0},                    // green and blue past the end
-        {"", false, 0, 0, 0},                       // empty line
-        {"    002 003", false, 0, 0, 0},            // blank red
-        {"abc 002 003", false, 0, 0, 0},            // letters
-        {"001 9e9 003", false, 0, 0, 0},            // does not fit 16 bits
-        {"999 -12 256 big", true, 255, 0, 255},     // out of range: clamped
-        {"1.5 2.5 003", true, 2, 2, 3},             // halves round to even
-        {"001,002,003", true, 1, 2, 3},             // the separators are never read
+        {" 12  34  56", true, 12, 34, 56},      // blanks around digits
+        {"001 002 03", true, 1, 2, 3},          // 10 characters: two-character blue
+        {"001 002 3", true, 1, 2, 3},           // 9 characters: one-character blue
+        {"001 002 ", false, 0, 0, 0},           // 8 characters: no blue
+        {"001", false, 0, 0, 0},                // green and blue past the end
+        {"", false, 0, 0, 0},                   // empty line
+        {"    002 003", false, 0, 0, 0},        // blank red
+        {"abc 002 003", false, 0, 0, 0},        // letters
+        {"001 9e9 003", false, 0, 0, 0},        // does not fit 16 bits
+        {"999 -12 256 big", true, 255, 0, 255}, // out of range: clamped
+        {"1.5 2.5 003", true, 2, 2, 3},         // halves round to even
+        {"001,002,003", true, 1, 2, 3},         // the separators are never read
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.line);

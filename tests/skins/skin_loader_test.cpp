@@ -14,7 +14,8 @@ namespace {
 
 int FirstUse(const QString& file) {
     const auto& pictures = SkinPictures();
-    const auto it = std::find_if(pictures.begin(), pictures.end(), [&](const SkinPicture& p) { return p.file == file; });
+    const auto it =
+        std::find_if(pictures.begin(), pictures.end(), [&](const SkinPicture& p) { return p.file == file; });
     return static_cast<int>(it - pictures.begin());
 }
 
@@ -50,8 +51,10 @@ TEST(SkinLoader, OneLoadSetsAllPicturesInOrderThenTheStatusColour) {
     EXPECT_EQ(shown.at(Ctl("imgExitBut")), shown.at(Ctl("imgOptBut")));
     EXPECT_EQ(shown.at(Ctl("imgExitButP")), shown.at(Ctl("imgOptButP")));
     EXPECT_NE(shown.at(Ctl("imgOptBut")), shown.at(Ctl("imgOptButP")));
-    for (const char* b : {"imgDateBut", "imgYearBut"}) EXPECT_EQ(shown.at(Ctl(b)), shown.at(Ctl("imgMontBut")));
-    for (const char* b : {"imgDateButP", "imgYearButP"}) EXPECT_EQ(shown.at(Ctl(b)), shown.at(Ctl("imgMontButP")));
+    for (const char* b : {"imgDateBut", "imgYearBut"})
+        EXPECT_EQ(shown.at(Ctl(b)), shown.at(Ctl("imgMontBut")));
+    for (const char* b : {"imgDateButP", "imgYearButP"})
+        EXPECT_EQ(shown.at(Ctl(b)), shown.at(Ctl("imgMontButP")));
     EXPECT_EQ(rig.splashCloses, 1);
     EXPECT_TRUE(rig.test.messages.shown.empty());
 }
@@ -118,10 +121,10 @@ TEST(SkinLoader, BrokenPictureReportsThenAppliesTheDefaultSkin) {
 // broken picture must be reported, not crash or load as blank.
 TEST(SkinLoader, EveryKindOfBrokenPictureFailsAtItsFirstUse) {
     const std::pair<const char*, FileFault> cases[] = {
-        {"\\9s.gif", FileFault::Missing},        {"\\9s.gif", FileFault::Empty},
-        {"\\base.gif", FileFault::Truncated},    {"\\OptionButtonp.gif", FileFault::NotPicture},
-        {"\\dot.gif", FileFault::Empty},         {"\\but.gif", FileFault::Truncated},
-        {"\\fri.gif", FileFault::NotPicture},    {"\\4s.gif", FileFault::Truncated},
+        {"\\9s.gif", FileFault::Missing},     {"\\9s.gif", FileFault::Empty},
+        {"\\base.gif", FileFault::Truncated}, {"\\OptionButtonp.gif", FileFault::NotPicture},
+        {"\\dot.gif", FileFault::Empty},      {"\\but.gif", FileFault::Truncated},
+        {"\\fri.gif", FileFault::NotPicture}, {"\\4s.gif", FileFault::Truncated},
     };
     for (const auto& [file, fault] : cases) {
         SCOPED_TRACE(std::string(file) + " fault " + std::to_string(static_cast<int>(fault)));
@@ -131,7 +134,9 @@ TEST(SkinLoader, EveryKindOfBrokenPictureFailsAtItsFirstUse) {
         rig.app().settings.ThemeNo = 0;
         const int first = FirstUse(QString::fromLatin1(file));
         int callsAtMessage = -1;
-        rig.test.messages.onShow = [&](const ShownMessage&) { callsAtMessage = static_cast<int>(rig.target.calls.size()); };
+        rig.test.messages.onShow = [&](const ShownMessage&) {
+            callsAtMessage = static_cast<int>(rig.target.calls.size());
+        };
 
         SetThemeElse(rig.app());
 
@@ -236,7 +241,8 @@ TEST(SkinLoader, PictureNamesMatchRegardlessOfCase) {
     SkinRig rig;
     rig.Make(QStringLiteral("A"), 1);
     const QString folder = rig.SkinsPath() + QStringLiteral("/A/");
-    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("OptionButton.gif"), folder + QStringLiteral("optionbutton.GIF")));
+    ASSERT_TRUE(
+        QFile::rename(folder + QStringLiteral("OptionButton.gif"), folder + QStringLiteral("optionbutton.GIF")));
     ASSERT_TRUE(QFile::rename(folder + QStringLiteral("info.txt"), folder + QStringLiteral("Info.TXT")));
     rig.app().settings.ThemeNo = 0;
     SetThemeElse(rig.app());

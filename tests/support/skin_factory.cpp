@@ -33,15 +33,15 @@ bool WriteGif(const QString& path, int width, int height, const QColor& colour) 
     GifFileType* gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &error);
     if (!gif) return false;
     // Two palette entries (a palette's size must be a power of two); every pixel uses the first.
-    const GifColorType colours[2] = {
-        {static_cast<GifByteType>(colour.red()), static_cast<GifByteType>(colour.green()),
-         static_cast<GifByteType>(colour.blue())},
-        {0, 0, 0}};
+    const GifColorType colours[2] = {{static_cast<GifByteType>(colour.red()), static_cast<GifByteType>(colour.green()),
+                                      static_cast<GifByteType>(colour.blue())},
+                                     {0, 0, 0}};
     ColorMapObject* map = GifMakeMapObject(2, colours);
     bool ok = map && EGifPutScreenDesc(gif, width, height, 1, 0, map) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
     std::vector<GifPixelType> line(static_cast<size_t>(width), 0);
-    for (int y = 0; ok && y < height; ++y) ok = EGifPutLine(gif, line.data(), width) == GIF_OK;
+    for (int y = 0; ok && y < height; ++y)
+        ok = EGifPutLine(gif, line.data(), width) == GIF_OK;
     GifFreeMapObject(map);
     ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
     return ok;

@@ -20,11 +20,11 @@ enum class FileFault {
 };
 
 struct SkinOptions {
-    int seed = 0;                              // tells skins apart: every file's colour depends on it
-    std::map<QString, FileFault> faults{};     // by file literal, e.g. "\\fri.gif"
-    bool omitInfo = false;                     // no info.txt
-    std::optional<QByteArray> infoContent{};   // info.txt exactly as given, in place of colour and description
-    int size = 4;                              // pictures are size x size
+    int seed = 0;                            // tells skins apart: every file's colour depends on it
+    std::map<QString, FileFault> faults{};   // by file literal, e.g. "\\fri.gif"
+    bool omitInfo = false;                   // no info.txt
+    std::optional<QByteArray> infoContent{}; // info.txt exactly as given, in place of colour and description
+    int size = 4;                            // pictures are size x size
 };
 
 // The solid colour MakeSkin gives the file (e.g. "\\0.gif") in the skin of that seed; distinct for every file and

@@ -24,7 +24,8 @@ struct LinkRig {
 
 QStringList ChangedNames(const QSignalSpy& spy) {
     QStringList names;
-    for (const QList<QVariant>& args : spy) names << args.at(0).toString();
+    for (const QList<QVariant>& args : spy)
+        names << args.at(0).toString();
     return names;
 }
 
@@ -37,8 +38,8 @@ TEST(UrlLink, TextSizesTheLabelToItself) {
     const QFontMetrics metrics(font);
     EXPECT_EQ(rig.link.lblURL().text(), kDefaultAddress);
     QSignalSpy changed(&rig.link, &URLLink::PropertyChanged);
-    for (const QString& text : {QStringLiteral("Get more skins"), QStringLiteral("A much longer caption than before"),
-                                QStringLiteral("x")}) {
+    for (const QString& text :
+         {QStringLiteral("Get more skins"), QStringLiteral("A much longer caption than before"), QStringLiteral("x")}) {
         SCOPED_TRACE(text.toStdString());
         rig.link.lblURL().move(5, 5);
         rig.link.SetText(text);
@@ -121,8 +122,9 @@ TEST(UrlLink, OpenerFailureIsReported) {
     rig.messages.onShow = [&](const ShownMessage&) { cursorAtMessage = QApplication::overrideCursor(); };
     QTest::mousePress(&rig.link.lblURL(), Qt::LeftButton);
     ASSERT_EQ(rig.messages.shown.size(), 1u);
-    EXPECT_EQ(rig.messages.shown[0].text,
-              QStringLiteral("Unable to load 'https://down.invalid/' : No program could be started to open it (Error 2)"));
+    EXPECT_EQ(
+        rig.messages.shown[0].text,
+        QStringLiteral("Unable to load 'https://down.invalid/' : No program could be started to open it (Error 2)"));
     EXPECT_EQ(rig.messages.shown[0].icon, MsgIcon::None);
     EXPECT_TRUE(rig.messages.shown[0].title.isEmpty());
     ASSERT_NE(cursorAtMessage, nullptr);
