@@ -8,6 +8,7 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
+    Q_INIT_RESOURCE(resources);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tempolite"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));

@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QScreen>
 
+// The pictures stored with the windows live in the library's resources, which a static link would drop unasked.
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
 namespace tl {
 
 namespace {
@@ -28,6 +31,7 @@ FrmSplash& FrmSplash::Touch(App& app) {
 
 FrmSplash::FrmSplash(App& app)
     : Form(app.registry, nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_app(app) {
+    InitResources();
     setWindowTitle(QStringLiteral("Tempolite"));
     setFixedSize(6210 / 15, 2820 / 15);
     QPalette pal = palette();

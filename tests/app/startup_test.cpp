@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace tl {
@@ -135,6 +138,27 @@ TEST_F(StartupTest, ArmedAlarmRestoredOnlyWhenAhead) {
         EXPECT_EQ(main.StatusCaption(), c.lit ? QString("alarm set to: 10:0:0 AM   2026/December    Wednesday")
                                               : QString("alarm did not set"));
     }
+}
+
+// Guards the splash window: centred, dark blue, the version and both pictures shown, its stage-2 timer at 1 ms.
+TEST_F(StartupTest, SplashWindowShowsVersionOnBlue) {
+    FrmSplash& splash = FrmSplash::Touch(t.app());
+    splash.Timer1().SetEnabled(false);
+    EXPECT_EQ(splash.size(), QSize(414, 188));
+    EXPECT_EQ(splash.Timer1().Interval(), 1);
+    EXPECT_EQ(splash.lblVersion()->text(), "Version 2.0");
+    EXPECT_FALSE(splash.lblWebsite()->text().isEmpty());
+    EXPECT_FALSE(splash.lblEmail()->text().isEmpty());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(splash.geometry().center(), screen.center());
+    const QImage shot = splash.grab().toImage();
+    if (qEnvironmentVariableIsSet("TL_SAVE_SHOTS")) shot.save(qEnvironmentVariable("TL_SAVE_SHOTS") + "/splash.png");
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(0, 50, 101));
+    // The product picture is there: its area is not plain background.
+    int other = 0;
+    for (int x = 40; x < 330; x += 3)
+        if (shot.pixelColor(x, 70) != QColor(0, 50, 101)) ++other;
+    EXPECT_GT(other, 10);
 }
 
 } // namespace
