@@ -1,0 +1,74 @@
+#include "clock_harness.h"
+
+#include "core/startup.h"
+#include "platform/paths.h"
+#include "skins/skin_loader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tl::bench {
+
+class ClockHarness::Messages final : public IMessageBox {
+public:
+    void Show(const QString& text, MsgIcon, const QString&) override {
+        ++shown;
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+    }
+    int shown = 0;
+};
+
+class ClockHarness::Process final : public IProcess {
+public:
+    void EndNow(int) override { ended = true; }
+    bool Ended() const override { return ended; }
+    bool ended = false;
+};
+
+ClockHarness::ClockHarness(const QString& programFolder)
+    : m_messages(std::make_unique<Messages>()), m_process(std::make_unique<Process>()) {
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    m_store = std::make_unique<SettingsStore>();
+    SetProgramFolder(programFolder);
+    m_app.reset(new App{
+        Settings{}, m_clock, m_sound, m_pump, *m_messages, m_urls, *m_process, *m_store, ProgramFolder(), {}, {}, {}});
+    WireApp(*m_app);
+    FrmMain& main = FrmMain::Touch(*m_app);
+    GetMySetting(main, *m_store, m_app->settings, m_clock, m_app->programFolder);
+    SetThemeElse(*m_app);
+    main.Timer1().SetEnabled(false);
+    main.Timer2().SetEnabled(false);
+    main.SetTime();
+    main.show();
+}
+
+ClockHarness::~ClockHarness() {
+    m_app->registry.CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_app.reset();
+    SetProgramFolder({});
+}
+
+bool ClockHarness::Ok() const {
+    return m_messages->shown == 0 && !m_process->ended;
+}
+
+FrmMain& ClockHarness::Main() {
+    return FrmMain::Touch(*m_app);
+}
+
+bool ClockHarness::WaitForPaintAfter(int count) {
+    QElapsedTimer waited;
+    waited.start();
+    FrmMain& main = Main();
+    while (main.PaintCount() <= count) {
+        if (waited.elapsed() > 2000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+} // namespace tl::bench
