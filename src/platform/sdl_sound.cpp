@@ -19,7 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <utility>
 #include <numbers>
 #include <vector>
 
@@ -44,8 +44,12 @@ constexpr int kMaxChannels = 64;
 // its): the device has asked for this many buffers of silence by the time the last sample has been heard.
 constexpr int kTailCallbacks = 2;
 
-// Slack beyond a sound's own length before a synchronous caller gives up on a device that stopped asking for data.
+// Slack beyond a sound's own length before giving up on a device that stopped asking for data.
 constexpr auto kStallSlack = std::chrono::seconds(3);
+
+// How long a device stays open after its sound ended, for the next sound (the next word) to take over without the
+// few buffers' wait that SDL needs to close a device before another opens.
+constexpr auto kLinger = std::chrono::milliseconds(150);
 
 std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
@@ -204,8 +208,8 @@ void SilenceAlsa() {
 #endif
 }
 
-// SDL's audio is started for each sound and shut down after it: between sounds no SDL thread exists at all (some
-// drivers keep a device-watching thread that wakes ten times a second while the subsystem is up).
+// SDL's audio is up only while sounds play: between sounds no SDL thread exists at all (some drivers keep a
+// device-watching thread that wakes ten times a second while the subsystem is up).
 bool StartAudio() {
     SilenceAlsa();
     // SDL may not print, catch signals or announce itself under its own name.
@@ -220,74 +224,16 @@ void StopAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
 } // namespace
 
+// One sound: its decoder and how far it got. The flags are guarded by the owning SdlSound's mutex, whose condition
+// variable hears of every change.
 class SdlVoice {
 public:
-    SdlVoice(std::unique_ptr<Source> source, std::int64_t playCalledNs)
-        : m_source(std::move(source)), m_playCalledNs(playCalledNs) {}
+    SdlVoice(std::unique_ptr<Source> source, std::int64_t playCalledNs, std::mutex& mutex,
+             std::condition_variable& changed)
+        : m_source(std::move(source)), m_playCalledNs(playCalledNs), m_mutex(mutex), m_changed(changed) {}
 
-    // On the voice's own thread. Waits for the previous voice's thread to finish with SDL (closing a device blocks
-    // for a few buffers, which the caller of Play should not wait for), then opens a device, plays, and closes it
-    // once the sound has been heard, was stopped, or the device stalled. `opened` hears whether a device opened.
-    void Run(std::thread previous, const std::function<void(bool)>& opened) {
-        if (previous.joinable()) previous.join();
-        if (!Stopped()) {
-            const SDL_AudioDeviceID device = Open();
-            opened(device != 0);
-            if (device != 0) {
-                m_started.store(true, std::memory_order_release);
-                SDL_PauseAudioDevice(device, 0);
-                const auto length = std::chrono::milliseconds(m_source->Frames() * 1000 / m_source->Rate());
-                {
-                    std::unique_lock lock(m_mutex);
-                    m_cv.wait_for(lock, length + kStallSlack, [this] { return m_heard || m_stop; });
-                }
-                SDL_CloseAudioDevice(device);
-                StopAudio();
-            }
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            m_closed = true;
-        }
-        m_cv.notify_all();
-    }
-
-    void Stop() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_cv.notify_all();
-    }
-    // Until the last sample has been heard, or the voice ended otherwise (stopped, no device, stalled).
-    void WaitOver() {
-        std::unique_lock lock(m_mutex);
-        m_cv.wait(lock, [this] { return m_heard || m_closed; });
-    }
-    bool WaitClosed(std::chrono::milliseconds timeout) {
-        std::unique_lock lock(m_mutex);
-        return m_cv.wait_for(lock, timeout, [this] { return m_closed; });
-    }
-    bool Playing() const {
-        std::lock_guard lock(m_mutex);
-        return !m_heard && !m_closed && !m_stop;
-    }
-    bool Started() const { return m_started.load(std::memory_order_acquire); }
-    std::optional<std::chrono::nanoseconds> StartLatency() const {
-        const std::int64_t first = m_firstSamplesNs.load(std::memory_order_acquire);
-        if (first < 0) return std::nullopt;
-        return std::chrono::nanoseconds(first - m_playCalledNs);
-    }
-    const Source& GetSource() const { return *m_source; }
-
-private:
-    bool Stopped() const {
-        std::lock_guard lock(m_mutex);
-        return m_stop;
-    }
-
-    SDL_AudioDeviceID Open() {
-        if (!StartAudio()) return 0;
+    // Opens a device that pulls from this voice, paused; 0 when none opens.
+    SDL_AudioDeviceID OpenDevice() {
         SDL_AudioSpec want{};
         want.freq = m_source->Rate();
         want.format = AUDIO_F32SYS;
@@ -296,11 +242,25 @@ private:
         want.callback = &SdlVoice::Callback;
         want.userdata = this;
         // No allowed changes: SDL converts to whatever the hardware takes, so the file plays at its own speed.
-        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (device == 0) StopAudio();
-        return device;
+        return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     }
 
+    std::chrono::milliseconds Length() const {
+        return std::chrono::milliseconds(m_source->Frames() * 1000 / m_source->Rate());
+    }
+    std::optional<std::chrono::nanoseconds> StartLatency() const {
+        const std::int64_t first = m_firstSamplesNs.load(std::memory_order_acquire);
+        if (first < 0) return std::nullopt;
+        return std::chrono::nanoseconds(first - m_playCalledNs);
+    }
+    const Source& GetSource() const { return *m_source; }
+
+    std::atomic<bool> stop{false};    // cut off: the device plays silence until it is closed
+    std::atomic<bool> started{false}; // a device is pulling from it
+    bool heard = false;               // the last sample has been played
+    bool closed = false;              // its device is closed, or none was ever opened
+
+private:
     static void SDLCALL Callback(void* user, Uint8* stream, int len) { static_cast<SdlVoice*>(user)->Fill(stream, len); }
 
     // On SDL's audio thread.
@@ -310,13 +270,13 @@ private:
             if (++m_silentCallbacks == kTailCallbacks) {
                 {
                     std::lock_guard lock(m_mutex);
-                    m_heard = true;
+                    heard = true;
                 }
-                m_cv.notify_all();
+                m_changed.notify_all();
             }
             return;
         }
-        if (Stopped()) return; // cut off: silence until the device closes
+        if (stop.load(std::memory_order_relaxed)) return;
         const int frames = len / static_cast<int>(sizeof(float)) / m_source->Channels();
         const int got = m_source->Read(reinterpret_cast<float*>(stream), frames);
         if (got > 0 && m_firstSamplesNs.load(std::memory_order_relaxed) < 0)
@@ -327,40 +287,47 @@ private:
     std::unique_ptr<Source> m_source;
     const std::int64_t m_playCalledNs;
     std::atomic<std::int64_t> m_firstSamplesNs{-1};
-    std::atomic<bool> m_started{false};
     bool m_ended = false; // audio thread only
     int m_silentCallbacks = 0;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_heard = false;
-    bool m_stop = false;
-    bool m_closed = false;
+    std::mutex& m_mutex;
+    std::condition_variable& m_changed;
 };
 
 SdlSound::SdlSound(SdlSoundOptions options) : m_options(options) {}
 
 SdlSound::~SdlSound() {
-    std::lock_guard lock(m_playMutex);
-    StopCurrent();
-    if (m_watcher.joinable()) m_watcher.join();
+    std::lock_guard play(m_playMutex);
+    {
+        std::lock_guard lock(m_mutex);
+        m_shutdown = true;
+        SupersedeLocked();
+    }
+    m_cv.notify_all();
+    if (m_worker.joinable()) m_worker.join();
 }
 
 std::chrono::milliseconds SdlSound::DefaultToneLength() { return std::chrono::milliseconds(kToneMs); }
 
-void SdlSound::StopCurrent() {
-    std::lock_guard state(m_stateMutex);
-    if (m_voice) m_voice->Stop();
+void SdlSound::SupersedeLocked() {
+    if (m_voice) m_voice->stop = true;
+    if (m_pending) {
+        m_pending->closed = true;
+        m_pending.reset();
+    }
 }
 
 void SdlSound::Play(const QString& fileName, unsigned flags) {
     const std::int64_t calledNs = NowNs();
-    std::lock_guard lock(m_playMutex);
-    StopCurrent();
+    std::lock_guard play(m_playMutex);
     {
-        std::lock_guard state(m_stateMutex);
+        std::lock_guard lock(m_mutex);
+        SupersedeLocked();
         m_last = {};
         // No device a moment ago: do not try again on every tick.
-        if (m_failedAt && SteadyClock::now() - *m_failedAt < m_options.retryAfter) return;
+        if (m_failedAt && SteadyClock::now() - *m_failedAt < m_options.retryAfter) {
+            m_cv.notify_all();
+            return;
+        }
     }
 
     std::unique_ptr<Source> source = FileSource::Open(fileName, m_options.maxLength);
@@ -368,50 +335,121 @@ void SdlSound::Play(const QString& fileName, unsigned flags) {
     if (!source && m_options.useThemeBell) source = FileSource::Open(QString::fromLatin1(kThemeBell), m_options.maxLength);
     if (!source) source = std::make_unique<ToneSource>();
 
-    auto voice = std::make_shared<SdlVoice>(std::move(source), calledNs);
-    {
-        std::lock_guard state(m_stateMutex);
-        m_voice = voice;
-        m_last.usedDefault = usedDefault;
-        m_last.rate = voice->GetSource().Rate();
-        m_last.channels = voice->GetSource().Channels();
+    std::unique_lock lock(m_mutex);
+    auto voice = std::make_shared<SdlVoice>(std::move(source), calledNs, m_mutex, m_cv);
+    m_voice = voice;
+    m_pending = voice;
+    m_last.usedDefault = usedDefault;
+    m_last.rate = voice->GetSource().Rate();
+    m_last.channels = voice->GetSource().Channels();
+    if (!m_workerRunning) {
+        m_workerRunning = true;
+        m_worker = std::thread(&SdlSound::RunWorker, this, std::move(m_worker));
     }
-    const auto opened = [this](bool ok) {
-        std::lock_guard state(m_stateMutex);
-        if (ok) {
-            m_failedAt.reset();
-        } else {
-            m_failedAt = SteadyClock::now();
+    m_cv.notify_all();
+    if (flags & kSoundSync) m_cv.wait(lock, [&voice] { return voice->heard || voice->closed; });
+}
+
+void SdlSound::RunWorker(std::thread previous) {
+    // The worker before this one may still be closing its device or shutting SDL down.
+    if (previous.joinable()) previous.join();
+    const bool audioUp = StartAudio();
+    std::shared_ptr<SdlVoice> current;
+    SDL_AudioDeviceID device = 0;
+    SteadyClock::time_point giveUpAt;
+    SteadyClock::time_point closeAt;
+    bool closing = false; // the current sound is over; its device closes at closeAt
+
+    std::unique_lock lock(m_mutex);
+    if (!audioUp) m_failedAt = SteadyClock::now();
+    for (;;) {
+        if (m_pending && (!audioUp || m_shutdown)) {
+            m_pending->closed = true;
+            m_pending.reset();
+            m_cv.notify_all();
         }
-    };
-    m_watcher = std::thread([voice, opened, previous = std::move(m_watcher)]() mutable {
-        voice->Run(std::move(previous), opened);
-    });
-    if (flags & kSoundSync) voice->WaitOver();
+        if (m_pending) {
+            const std::shared_ptr<SdlVoice> next = std::exchange(m_pending, nullptr);
+            lock.unlock();
+            // The new device first, the old one closed after: SDL takes a few buffers to close a device, and the
+            // cut-off sound is silent already. Drivers with a single device open one only once the old is closed.
+            const auto start = [&next]() -> SDL_AudioDeviceID {
+                const SDL_AudioDeviceID opened = next->stop ? 0 : next->OpenDevice();
+                if (opened != 0) {
+                    next->started = true;
+                    SDL_PauseAudioDevice(opened, 0);
+                }
+                return opened;
+            };
+            SDL_AudioDeviceID nextDevice = start();
+            if (device != 0) SDL_CloseAudioDevice(device);
+            if (nextDevice == 0 && device != 0) nextDevice = start();
+            lock.lock();
+            if (current) current->closed = true;
+            current.reset();
+            device = nextDevice;
+            if (nextDevice != 0) {
+                m_failedAt.reset();
+                current = next;
+                giveUpAt = SteadyClock::now() + next->Length() + kStallSlack;
+                closing = false;
+            } else {
+                if (!next->stop) m_failedAt = SteadyClock::now();
+                next->closed = true;
+            }
+            m_cv.notify_all();
+            continue;
+        }
+        if (!current) break;
+
+        const auto now = SteadyClock::now();
+        if (current->heard || current->stop || m_shutdown || now >= giveUpAt) {
+            // A sound that ended keeps its device a moment, so the next word of a sentence starts at once.
+            if (!closing) {
+                closing = true;
+                closeAt = current->heard && !m_shutdown ? now + kLinger : now;
+            }
+            if (now < closeAt) {
+                m_cv.wait_until(lock, closeAt);
+                continue;
+            }
+            lock.unlock();
+            SDL_CloseAudioDevice(device);
+            lock.lock();
+            current->closed = true;
+            current.reset();
+            device = 0;
+            m_cv.notify_all();
+            continue;
+        }
+        m_cv.wait_until(lock, giveUpAt);
+    }
+    m_workerRunning = false;
+    m_cv.notify_all();
+    lock.unlock();
+    if (audioUp) StopAudio();
 }
 
 bool SdlSound::WaitIdle(std::chrono::milliseconds timeout) {
-    std::lock_guard lock(m_playMutex);
-    std::shared_ptr<SdlVoice> voice;
+    std::lock_guard play(m_playMutex);
     {
-        std::lock_guard state(m_stateMutex);
-        voice = m_voice;
+        std::unique_lock lock(m_mutex);
+        if (!m_cv.wait_for(lock, timeout, [this] { return !m_workerRunning; })) return false;
     }
-    if (voice && !voice->WaitClosed(timeout)) return false;
-    if (m_watcher.joinable()) m_watcher.join();
+    if (m_worker.joinable()) m_worker.join();
     return true;
 }
 
 bool SdlSound::IsPlaying() const {
-    std::lock_guard state(m_stateMutex);
-    return m_voice && m_voice->Playing();
+    std::lock_guard lock(m_mutex);
+    return m_voice && !m_voice->heard && !m_voice->closed && !m_voice->stop;
 }
 
 SdlSound::LastPlay SdlSound::Last() const {
-    std::lock_guard state(m_stateMutex);
+    std::lock_guard lock(m_mutex);
     LastPlay last = m_last;
     if (m_voice) {
-        last.started = m_voice->Started();
+        last.started = m_voice->started;
         last.startLatency = m_voice->StartLatency();
     }
     return last;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,8 +29,8 @@ struct SdlSoundOptions {
 // One file being played: its decoder, the device pulling from it and how far it got. Defined in the .cpp file.
 class SdlVoice;
 
-// Play() is meant for one thread (the window's); the samples flow on SDL's audio thread. Between sounds no device
-// is open, so no audio thread wakes the process.
+// Play() is meant for one thread (the window's); devices are opened and closed on a worker thread and the samples
+// flow on SDL's audio thread. Between sounds neither exists, so nothing of audio wakes the process.
 class SdlSound final : public ISound {
 public:
     explicit SdlSound(SdlSoundOptions options = {});
@@ -60,15 +61,20 @@ public:
     static std::chrono::milliseconds DefaultToneLength();
 
 private:
-    void StopCurrent();
+    void SupersedeLocked();
+    // Opens each sound's device, closes it once the sound is over, and exits when nothing is left to play. The only
+    // thread that calls SDL; each one first waits for the one before.
+    void RunWorker(std::thread previous);
 
     SdlSoundOptions m_options;
     std::mutex m_playMutex; // serialises Play, WaitIdle and the destructor
-    // The current sound's own thread: it opens the device, closes it once the sound has ended, then exits, so none
-    // is left between sounds. Each one first waits for the one before, so SDL is only ever used from one thread.
-    std::thread m_watcher;
-    mutable std::mutex m_stateMutex; // guards the three below, which other threads read
-    std::shared_ptr<SdlVoice> m_voice;
+    mutable std::mutex m_mutex; // guards what follows and the voices' flags; m_cv hears of every change
+    std::condition_variable m_cv;
+    std::shared_ptr<SdlVoice> m_voice;   // the sound playing or last played
+    std::shared_ptr<SdlVoice> m_pending; // handed to the worker, not opened yet
+    std::thread m_worker;
+    bool m_workerRunning = false;
+    bool m_shutdown = false;
     LastPlay m_last;
     std::optional<std::chrono::steady_clock::time_point> m_failedAt;
 };

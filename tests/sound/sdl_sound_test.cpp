@@ -2,11 +2,15 @@
 // real WAVs written here with libsndfile.
 #include "platform/sdl_sound.h"
 
+#include "platform/paths.h"
+#include "sound/talking_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sndfile.h>
 
@@ -310,6 +314,55 @@ TEST_F(SdlSoundTest, NoAudioDeviceReturnsAtOnce) {
     retrying.Play(m_tone, kSoundSync);
     EXPECT_GE(Since(start), 600ms);
     EXPECT_TRUE(retrying.Last().started);
+}
+
+// Guards the shipped sound files: every name the talking clock asks for exists in exactly that case beside the
+// program, is a short mono 22050 Hz sound, and the alarm is about 3 s long.
+TEST(ShippedSoundsTest, WordFilesAndAlarmAreThereAndShort) {
+    QStringList names = {QStringLiteral("time"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50"),
+                         QStringLiteral("AM"), QStringLiteral("pm")};
+    for (int n = 1; n <= 20; ++n) names << QString::number(n);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        SF_INFO info{};
+        const QString path = JoinPath(QStringLiteral(TL_BUILD_DIR), "\\wave\\" + name + ".WAV");
+        SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        ASSERT_NE(f, nullptr);
+        sf_close(f);
+        EXPECT_EQ(info.channels, 1);
+        EXPECT_EQ(info.samplerate, 22050);
+        EXPECT_GT(info.frames, 22050 / 10);
+        EXPECT_LT(info.frames, 22050 * 3 / 2);
+    }
+    EXPECT_EQ(QDir(QStringLiteral(TL_BUILD_DIR "/wave")).entryList(QDir::Files).size(), names.size());
+    SF_INFO alarm{};
+    SNDFILE* f = sf_open(TL_BUILD_DIR "/alarm.wav", SFM_READ, &alarm);
+    ASSERT_NE(f, nullptr);
+    sf_close(f);
+    EXPECT_NEAR(static_cast<double>(alarm.frames) / alarm.samplerate, 3.0, 0.5);
+}
+
+// Forwards to the real service and notes, for each word, whether its file played or the default sound stood in.
+class NotingSound final : public ISound {
+public:
+    explicit NotingSound(SdlSound& real) : m_real(real) {}
+    void Play(const QString& fileName, unsigned flags) override {
+        m_real.Play(fileName, flags);
+        m_played << (m_real.Last().usedDefault ? QStringLiteral("default") : QFileInfo(fileName).fileName());
+    }
+    QStringList m_played;
+
+private:
+    SdlSound& m_real;
+};
+
+// Guards the talking clock against the real files and service: every word of an announcement is a file that plays.
+TEST_F(SdlSoundTest, TalkingClockSpeaksFromTheShippedFiles) {
+    SdlSound real(ToneOnly());
+    NotingSound sound(real);
+    FakeClock clock(2026, 3, 14, 22, 45, 0);
+    SayTime(clock, sound, QStringLiteral(TL_BUILD_DIR));
+    EXPECT_EQ(sound.m_played, (QStringList{"time.WAV", "10.WAV", "40.WAV", "5.WAV", "pm.WAV"}));
 }
 
 #ifdef __linux__
