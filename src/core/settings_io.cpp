@@ -4,6 +4,9 @@
 #include "platform/convert.h"
 #include "platform/paths.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tl {
 
 namespace {
@@ -55,6 +58,12 @@ double Position(SettingsStore& store, const QString& key) {
     return v ? static_cast<double>(*v) : 1500.0;
 }
 
+// Window positions are stored as whole twips.
+QString WholeText(double twips) {
+    if (!std::isfinite(twips)) return IntToText(0);
+    return IntToText(static_cast<long long>(std::clamp(RoundHalfEven(twips), -1e12, 1e12)));
+}
+
 } // namespace
 
 void GetMySetting(ISettingsHost& host, SettingsStore& store, Settings& settings, const IClock& clock,
@@ -80,8 +89,8 @@ void GetMySetting(ISettingsHost& host, SettingsStore& store, Settings& settings,
 bool SaveMySetting(ISettingsHost& host, SettingsStore& store, Settings& settings, const QString& programFolder,
                    QString* reason) {
     settings.LightOn = host.LightVisible();
-    store.Write(kSection, QStringLiteral("Left"), SingleToText(static_cast<float>(host.LeftTwips())));
-    store.Write(kSection, QStringLiteral("Top"), SingleToText(static_cast<float>(host.TopTwips())));
+    store.Write(kSection, QStringLiteral("Left"), WholeText(host.LeftTwips()));
+    store.Write(kSection, QStringLiteral("Top"), WholeText(host.TopTwips()));
     for (const SettingsKey& key : SettingsKeys())
         store.Write(kSection, QString::fromLatin1(key.name), Text(settings, key.field));
     store.Write(kSection, QStringLiteral("Path"), programFolder);
