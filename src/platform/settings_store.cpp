@@ -211,7 +211,7 @@ struct SettingsStore::Document {
 
     // Calls fn with the index of every entry for the key, in any block of the section, in file order.
     template <class Fn> void ForEachEntry(const QString& section, const QString& key, Fn&& fn) {
-        bool inSection = false;
+        bool inSection = section.isEmpty(); // keys before any section header belong to the unnamed one
         for (size_t i = 0; i < lines.size(); ++i) {
             const Line& l = lines[i];
             if (l.kind == Line::Kind::Section)
