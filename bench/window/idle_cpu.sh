@@ -45,8 +45,9 @@ Cleanup() {
 }
 trap Cleanup EXIT
 
-# Our own server on a free display: Xvfb writes the display number to fd 3 once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Our own server on a free display: Xvfb writes the display number to fd 3 once it accepts clients. -noreset: no
+# server reset each time the last client leaves, which every poll by xwininfo would otherwise cause.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfbPid=$!
 for _ in $(seq 200); do
     [ -s "$work/display" ] && break
@@ -80,6 +81,7 @@ Launch() {
         if ! kill -0 "$appPid" 2>/dev/null; then
             echo "idle_cpu: $1 ended before its window \"$name\" was mapped; its output:" >&2
             tail -n 20 "$work/programs.log" >&2
+            kill -0 "$xvfbPid" 2>/dev/null || { echo "idle_cpu: Xvfb has ended:" >&2; cat "$work/xvfb.log" >&2; }
             appPid=""
             return 1
         fi
