@@ -46,7 +46,9 @@ QString Tone(double seconds) {
     return path;
 }
 
-const char* Driver() { return std::getenv("PULSE_SERVER") ? "pulseaudio" : "dummy"; }
+const char* Driver() {
+    return std::getenv("PULSE_SERVER") ? "pulseaudio" : "dummy";
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -94,14 +96,19 @@ void Run(benchmark::State& state, bool cutOff) {
     state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
 }
 
-void BM_StartLatencyFromIdle(benchmark::State& state) { Run(state, false); }
-void BM_StartLatencyCuttingOff(benchmark::State& state) { Run(state, true); }
+void BM_StartLatencyFromIdle(benchmark::State& state) {
+    Run(state, false);
+}
+void BM_StartLatencyCuttingOff(benchmark::State& state) {
+    Run(state, true);
+}
 BENCHMARK(BM_StartLatencyFromIdle)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartLatencyCuttingOff)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 long ThreadCount() {
     long n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
     return n;
 }
 

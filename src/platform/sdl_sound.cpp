@@ -19,8 +19,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace tl {
@@ -58,7 +58,8 @@ std::int64_t NowNs() {
 // About 23 ms per callback at any rate: short enough to start at once, long enough not to underrun.
 Uint16 BufferFrames(int rate) {
     int frames = 64;
-    while (frames * 2 <= rate / 40 && frames < 8192) frames *= 2;
+    while (frames * 2 <= rate / 40 && frames < 8192)
+        frames *= 2;
     return static_cast<Uint16>(frames);
 }
 
@@ -138,7 +139,9 @@ public:
         return source;
     }
 
-    ~FileSource() override { sf_close(m_file); }
+    ~FileSource() override {
+        sf_close(m_file);
+    }
 
     int Read(float* out, int frames) override {
         int done = 0;
@@ -150,7 +153,8 @@ public:
             float* dst = out + static_cast<std::ptrdiff_t>(done) * m_channels;
             for (int i = 0; i < n; ++i) {
                 // Beyond two channels only the front pair plays: a clock has no use for surround.
-                for (int c = 0; c < m_channels; ++c) dst[i * m_channels + c] = Clean(src[i * m_fileChannels + c]);
+                for (int c = 0; c < m_channels; ++c)
+                    dst[i * m_channels + c] = Clean(src[i * m_fileChannels + c]);
             }
             m_bufPos += n;
             m_delivered += n;
@@ -220,7 +224,9 @@ bool StartAudio() {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-void StopAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+void StopAudio() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 } // namespace
 
@@ -261,7 +267,9 @@ public:
     bool closed = false;              // its device is closed, or none was ever opened
 
 private:
-    static void SDLCALL Callback(void* user, Uint8* stream, int len) { static_cast<SdlVoice*>(user)->Fill(stream, len); }
+    static void SDLCALL Callback(void* user, Uint8* stream, int len) {
+        static_cast<SdlVoice*>(user)->Fill(stream, len);
+    }
 
     // On SDL's audio thread.
     void Fill(Uint8* stream, int len) {
@@ -306,7 +314,9 @@ SdlSound::~SdlSound() {
     if (m_worker.joinable()) m_worker.join();
 }
 
-std::chrono::milliseconds SdlSound::DefaultToneLength() { return std::chrono::milliseconds(kToneMs); }
+std::chrono::milliseconds SdlSound::DefaultToneLength() {
+    return std::chrono::milliseconds(kToneMs);
+}
 
 void SdlSound::SupersedeLocked() {
     if (m_voice) m_voice->stop = true;
@@ -332,7 +342,8 @@ void SdlSound::Play(const QString& fileName, unsigned flags) {
 
     std::unique_ptr<Source> source = FileSource::Open(fileName, m_options.maxLength);
     const bool usedDefault = !source;
-    if (!source && m_options.useThemeBell) source = FileSource::Open(QString::fromLatin1(kThemeBell), m_options.maxLength);
+    if (!source && m_options.useThemeBell)
+        source = FileSource::Open(QString::fromLatin1(kThemeBell), m_options.maxLength);
     if (!source) source = std::make_unique<ToneSource>();
 
     std::unique_lock lock(m_mutex);
@@ -455,6 +466,8 @@ SdlSound::LastPlay SdlSound::Last() const {
     return last;
 }
 
-std::unique_ptr<ISound> MakeSystemSound() { return std::make_unique<SdlSound>(); }
+std::unique_ptr<ISound> MakeSystemSound() {
+    return std::make_unique<SdlSound>();
+}
 
 } // namespace tl

@@ -67,7 +67,7 @@ private:
     void RunWorker(std::thread previous);
 
     SdlSoundOptions m_options;
-    std::mutex m_playMutex; // serialises Play, WaitIdle and the destructor
+    std::mutex m_playMutex;     // serialises Play, WaitIdle and the destructor
     mutable std::mutex m_mutex; // guards what follows and the voices' flags; m_cv hears of every change
     std::condition_variable m_cv;
     std::shared_ptr<SdlVoice> m_voice;   // the sound playing or last played

@@ -15,7 +15,9 @@ void PlayNumber(ISound& sound, const QString& programFolder, int number) {
     PlayWord(sound, programFolder, QString::number(number));
 }
 
-bool ReadsAs(const QString& text, double number) { return TextEqualsNumber(text, number).value_or(false); }
+bool ReadsAs(const QString& text, double number) {
+    return TextEqualsNumber(text, number).value_or(false);
+}
 
 } // namespace
 

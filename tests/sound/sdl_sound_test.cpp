@@ -64,7 +64,8 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 QByteArray WavHeader(std::uint32_t dataBytes) {
     QByteArray h;
     auto u32 = [&h](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) h.append(static_cast<char>((v >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i)
+            h.append(static_cast<char>((v >> (8 * i)) & 0xff));
     };
     auto u16 = [&h](std::uint16_t v) {
         h.append(static_cast<char>(v & 0xff));
@@ -88,7 +89,8 @@ QByteArray WavHeader(std::uint32_t dataBytes) {
 long ThreadCount() {
 #ifdef __linux__
     long n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
     return n;
 #else
     return 0;
@@ -219,8 +221,8 @@ TEST_F(SdlSoundTest, UnplayableFilesPlayTheDefaultTone) {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.wav")));
 
     const std::vector<QString> files = {
-        QString(),           Path("missing.wav"), Path("empty.wav"),  Path("header_cut.wav"),
-        Path("no_samples.wav"), Path("text.wav"), Path("folder.wav"),
+        QString(),        Path("missing.wav"), Path("empty.wav"), Path("header_cut.wav"), Path("no_samples.wav"),
+        Path("text.wav"), Path("folder.wav"),
     };
     const Ms tone = SdlSound::DefaultToneLength();
     SdlSound sound(ToneOnly());
@@ -319,9 +321,10 @@ TEST_F(SdlSoundTest, NoAudioDeviceReturnsAtOnce) {
 // Guards the shipped sound files: every name the talking clock asks for exists in exactly that case beside the
 // program, is a short mono 22050 Hz sound, and the alarm is about 3 s long.
 TEST(ShippedSoundsTest, WordFilesAndAlarmAreThereAndShort) {
-    QStringList names = {QStringLiteral("time"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50"),
-                         QStringLiteral("AM"), QStringLiteral("pm")};
-    for (int n = 1; n <= 20; ++n) names << QString::number(n);
+    QStringList names = {QStringLiteral("time"), QStringLiteral("30"), QStringLiteral("40"),
+                         QStringLiteral("50"),   QStringLiteral("AM"), QStringLiteral("pm")};
+    for (int n = 1; n <= 20; ++n)
+        names << QString::number(n);
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         SF_INFO info{};

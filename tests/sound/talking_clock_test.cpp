@@ -14,16 +14,20 @@ namespace {
 
 const QString kFolder = QStringLiteral("/opt/tl");
 
-QString Wave(const char* name) { return kFolder + QStringLiteral("/wave/") + QLatin1String(name) + QStringLiteral(".WAV"); }
+QString Wave(const char* name) {
+    return kFolder + QStringLiteral("/wave/") + QLatin1String(name) + QStringLiteral(".WAV");
+}
 
 QStringList Waves(const std::vector<const char*>& names) {
     QStringList files;
-    for (const char* n : names) files << Wave(n);
+    for (const char* n : names)
+        files << Wave(n);
     return files;
 }
 
 void ExpectAllSync(const RecordingSound& sound) {
-    for (const auto& call : sound.Calls()) EXPECT_EQ(call.flags, kSoundSync) << call.fileName.toStdString();
+    for (const auto& call : sound.Calls())
+        EXPECT_EQ(call.flags, kSoundSync) << call.fileName.toStdString();
 }
 
 struct SayCase {
@@ -36,13 +40,20 @@ struct SayCase {
 // exact case, "pm" included.
 TEST(TalkingClockTest, SaysEachTimeWithTheRightFiles) {
     const std::vector<SayCase> cases = {
-        {22, 5, {"time", "10", "5", "pm"}},  {7, 45, {"time", "7", "40", "5", "AM"}},
-        {15, 17, {"time", "3", "17", "pm"}}, {15, 30, {"time", "3", "30", "pm"}},
-        {0, 0, {"time", "12", "AM"}},        {12, 0, {"time", "12", "pm"}},
-        {13, 0, {"time", "1", "pm"}},        {9, 1, {"time", "9", "1", "AM"}},
-        {9, 9, {"time", "9", "9", "AM"}},    {9, 20, {"time", "9", "20", "AM"}},
-        {9, 21, {"time", "9", "20", "1", "AM"}}, {9, 29, {"time", "9", "20", "9", "AM"}},
-        {23, 40, {"time", "11", "40", "pm"}},    {11, 59, {"time", "11", "50", "9", "AM"}},
+        {22, 5, {"time", "10", "5", "pm"}},
+        {7, 45, {"time", "7", "40", "5", "AM"}},
+        {15, 17, {"time", "3", "17", "pm"}},
+        {15, 30, {"time", "3", "30", "pm"}},
+        {0, 0, {"time", "12", "AM"}},
+        {12, 0, {"time", "12", "pm"}},
+        {13, 0, {"time", "1", "pm"}},
+        {9, 1, {"time", "9", "1", "AM"}},
+        {9, 9, {"time", "9", "9", "AM"}},
+        {9, 20, {"time", "9", "20", "AM"}},
+        {9, 21, {"time", "9", "20", "1", "AM"}},
+        {9, 29, {"time", "9", "20", "9", "AM"}},
+        {23, 40, {"time", "11", "40", "pm"}},
+        {11, 59, {"time", "11", "50", "9", "AM"}},
     };
     for (const SayCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
@@ -89,20 +100,23 @@ struct ReaderCase {
 // minutes, and an hour or minute that is not a number is skipped without ending the announcement.
 TEST(TalkingClockTest, SaysOnlyWhatTheTextsMatch) {
     const std::vector<ReaderCase> cases = {
-        {"3 XM", "17", "XM", {"time", "3", "17"}},
-        {"3 PM", "5", "pm", {"time", "3", "5"}},
-        {"ab", "x", "AM", {"time", "AM"}},
-        {"0 AM", "60", "PM", {"time", "pm"}},
+        {"3 XM", "17", "XM", {"time", "3", "17"}},   {"3 PM", "5", "pm", {"time", "3", "5"}},
+        {"ab", "x", "AM", {"time", "AM"}},           {"0 AM", "60", "PM", {"time", "pm"}},
         {"12", "45", "", {"time", "12", "40", "5"}},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.hour);
         const TimeReader reader = [&c](DatePattern p) {
             switch (p) {
-            case DatePattern::hAMPM: return QString::fromLatin1(c.hour);
-            case DatePattern::n: return QString::fromLatin1(c.minute);
-            case DatePattern::AMPM: return QString::fromLatin1(c.designator);
-            default: ADD_FAILURE() << "unexpected pattern " << static_cast<int>(p); return QString();
+            case DatePattern::hAMPM:
+                return QString::fromLatin1(c.hour);
+            case DatePattern::n:
+                return QString::fromLatin1(c.minute);
+            case DatePattern::AMPM:
+                return QString::fromLatin1(c.designator);
+            default:
+                ADD_FAILURE() << "unexpected pattern " << static_cast<int>(p);
+                return QString();
             }
         };
         RecordingSound sound;
@@ -147,7 +161,8 @@ TEST(CheckHourlyTest, ChimesOnlyOnTheHourWhenOn) {
         });
         CheckHourly(clock, pump, sound, c.hourlyPlay, chime);
         const QStringList expected =
-            c.plays ? QStringList{QStringLiteral("events"), QStringLiteral("play /home/u/chime.wav sync")} : QStringList{};
+            c.plays ? QStringList{QStringLiteral("events"), QStringLiteral("play /home/u/chime.wav sync")}
+                    : QStringList{};
         EXPECT_EQ(log, expected);
     }
 }
@@ -158,7 +173,8 @@ TEST(CheckHourlyTest, ChimesOnEveryCallWhileTheConditionHolds) {
     QStringList log;
     LoggingPump pump(log);
     RecordingSound sound;
-    for (int i = 0; i < 3; ++i) CheckHourly(clock, pump, sound, true, QStringLiteral("/c.wav"));
+    for (int i = 0; i < 3; ++i)
+        CheckHourly(clock, pump, sound, true, QStringLiteral("/c.wav"));
     EXPECT_EQ(sound.Calls().size(), 3u);
     EXPECT_EQ(log.size(), 3);
 }

@@ -29,7 +29,8 @@ public:
     const std::vector<Call>& Calls() const { return m_calls; }
     QStringList Files() const {
         QStringList files;
-        for (const Call& c : m_calls) files << c.fileName;
+        for (const Call& c : m_calls)
+            files << c.fileName;
         return files;
     }
     void Clear() { m_calls.clear(); }
