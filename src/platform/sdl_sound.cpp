@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
+#define NOMINMAX
 #include <windows.h>
 #endif
 #include <SDL.h>

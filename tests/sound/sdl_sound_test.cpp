@@ -114,7 +114,7 @@ long RssKb() {
 class SdlSoundTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        qputenv("SDL_AUDIODRIVER", "dummy");
         ASSERT_TRUE(m_dir.isValid());
         m_tone = Path("tone.wav");
         ASSERT_TRUE(WriteWav(m_tone, 0.6, 44100, 1, SF_FORMAT_PCM_16));
@@ -293,7 +293,7 @@ TEST_F(SdlSoundTest, HugeFilesNeitherHangNorFillMemory) {
 // Guards the headless machine: with no audio driver every call returns at once, and the failure is remembered
 // until the retry delay has passed.
 TEST_F(SdlSoundTest, NoAudioDeviceReturnsAtOnce) {
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    qputenv("SDL_AUDIODRIVER", "no_such_driver");
     SdlSound remembering;
     SdlSoundOptions eager;
     eager.retryAfter = 0ms;
@@ -307,7 +307,7 @@ TEST_F(SdlSoundTest, NoAudioDeviceReturnsAtOnce) {
     }
 
     // The device is back: only the one allowed to retry at once tries again.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    qputenv("SDL_AUDIODRIVER", "dummy");
     auto start = SteadyClock::now();
     remembering.Play(m_tone, kSoundSync);
     EXPECT_LT(Since(start), 50ms);
