@@ -135,11 +135,13 @@ Measure() {
         "$(((t1 - t0) / 1000000)) $rss $(((n1 - n0) / 1000))" >>"$work/results"
 }
 
-echo "Idle running on Xvfb $display, one program at a time"
+# Other work on the machine moves small CPU figures a lot: the load averages tell whether it was quiet.
+echo "Idle running on Xvfb $display, one program at a time; load averages $(cut -d ' ' -f 1-3 /proc/loadavg)"
 Measure xclock xclock xclock -digital -update 1
 Measure floor Floor "$build/bench/floor_window"
 Measure clock Main "$build/tempolite"
 
+echo "  load averages at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 awk -v goalCpu=1.2 -v goalWake=15 -v goalRss=1.3 -v goalStart=100 '
     function Goal(ok, text) { printf "GOAL %-6s %s\n", ok ? "met" : "MISSED", text }
     {
