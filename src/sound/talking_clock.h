@@ -17,7 +17,8 @@ namespace tl {
 using TimeReader = std::function<QString(DatePattern)>;
 
 // Plays soundPath (synchronously, after letting waiting events run once) when the clock shows minute 0, second 0
-// and the hourly chime is on. Every call that finds this true plays: the caller ticks ten times a second, so a chime shorter than a second plays again within that second.
+// and the hourly chime is on. Every call that finds this true plays: the caller ticks ten times a second, so a
+// chime shorter than a second plays again within that second.
 void CheckHourly(const IClock& clock, IEventPump& pump, ISound& sound, bool hourlyPlay, const QString& soundPath);
 
 // Says the time from the word files in programFolder's "wave" folder: "the time is", the hour on the 12-hour clock,
