@@ -42,6 +42,16 @@ std::optional<int> Cmp(int stored, const QString& present) {
     return -*c;
 }
 
+// Hours on the 12-hour clock, where 12 comes before 1: 12 AM is the first hour of the day and 12 PM the first of
+// the afternoon. Compared as 12, an 11:00 AM alarm would count as past at 00:30 and be dropped at start-up.
+std::optional<int> CmpHour(int stored, const QString& present) {
+    const auto p = TextToNumber(present);
+    if (!p) return std::nullopt;
+    const double s12 = stored == 12 ? 0 : stored;
+    const double p12 = *p == 12 ? 0 : *p;
+    return s12 < p12 ? -1 : (s12 > p12 ? 1 : 0);
+}
+
 bool Is(std::optional<int> c, int want) { return c && *c == want; }
 
 } // namespace
@@ -55,23 +65,23 @@ QString AlarmSnoozeStatusText(const Settings& s) { return QStringLiteral("alarm 
 bool CheckIfBefore(const Settings& s, const IClock& clock) {
     {
         const Present p = Read(clock);
-        if (SameDay(s, p) && Is(Cmp(s.MusicHour, p.hour), -1) && s.MusicAMPM == p.designator) return true;
+        if (SameDay(s, p) && Is(CmpHour(s.MusicHour, p.hour), -1) && s.MusicAMPM == p.designator) return true;
     }
     {
         const Present p = Read(clock);
-        if (SameDay(s, p) && Is(Cmp(s.MusicHour, p.hour), 0) && s.MusicAMPM == p.designator &&
+        if (SameDay(s, p) && Is(CmpHour(s.MusicHour, p.hour), 0) && s.MusicAMPM == p.designator &&
             Is(Cmp(s.MusicMin, p.minute), -1))
             return true;
     }
     {
         const Present p = Read(clock);
-        if (SameDay(s, p) && Is(Cmp(s.MusicHour, p.hour), 0) && s.MusicAMPM == p.designator &&
+        if (SameDay(s, p) && Is(CmpHour(s.MusicHour, p.hour), 0) && s.MusicAMPM == p.designator &&
             Is(Cmp(s.MusicMin, p.minute), 0) && Is(Cmp(s.MusicSec, p.second), -1))
             return true;
     }
     {
         const Present p = Read(clock);
-        if (SameDay(s, p) && Is(Cmp(s.MusicHour, p.hour), 0) && Is(Cmp(s.MusicMin, p.minute), 0) &&
+        if (SameDay(s, p) && Is(CmpHour(s.MusicHour, p.hour), 0) && Is(Cmp(s.MusicMin, p.minute), 0) &&
             Is(Cmp(s.MusicSec, p.second), 0) && s.MusicAMPM != p.designator)
             return true;
     }

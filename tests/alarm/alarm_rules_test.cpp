@@ -36,7 +36,8 @@ struct BeforeCase {
     bool want;
 };
 
-// Guards the alarm-past test: its four conditions in 12-hour terms, on the alarm's own day only.
+// Guards the alarm-past test: its four conditions in 12-hour terms (12 first in its half), on the alarm's own day
+// only.
 TEST(AlarmRulesTest, CheckIfBefore) {
     const BeforeCase cases[] = {
         {"earlier hour, same half", 9, 5, 3, Alarm(8, 59, 59, "AM"), true},
@@ -51,7 +52,13 @@ TEST(AlarmRulesTest, CheckIfBefore) {
         {"same time, other half", 3, 0, 0, Alarm(3, 0, 0, "PM"), true},
         {"same time, other half, PM now", 15, 0, 0, Alarm(3, 0, 0, "AM"), true},
         {"just before noon, now just after", 12, 0, 1, Alarm(11, 59, 59, "AM"), false},
-        {"12-hour hour at midnight is 12", 0, 30, 0, Alarm(11, 0, 0, "AM"), true},
+        // 12 o'clock is the first hour of its half: an alarm later that morning is still ahead, one at 12:30 AM is
+        // gone at 1 AM, and 12 PM is gone by 1 PM.
+        {"midnight hour before a morning alarm", 0, 30, 0, Alarm(11, 0, 0, "AM"), false},
+        {"midnight alarm after 1 AM", 1, 0, 0, Alarm(12, 30, 0, "AM"), true},
+        {"noon alarm after 1 PM", 13, 0, 0, Alarm(12, 0, 0, "PM"), true},
+        {"1 PM alarm at 12:30 PM", 12, 30, 0, Alarm(1, 0, 0, "PM"), false},
+        {"midnight alarm, earlier minute", 0, 45, 0, Alarm(12, 30, 0, "AM"), true},
         {"12-hour hour after noon", 13, 5, 0, Alarm(1, 4, 0, "PM"), true},
         {"gone, but another weekday", 9, 5, 3, Alarm(8, 0, 0, "AM", "Tuesday"), false},
         {"gone, but another month", 9, 5, 3, Alarm(8, 0, 0, "AM", "Wednesday", "November"), false},
