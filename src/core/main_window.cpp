@@ -137,11 +137,21 @@ void FrmMain::ApplyVisibility(const Visibility& mask, const Visibility& value) {
 
 void FrmMain::Rescale(int control) {
     const auto i = static_cast<size_t>(control);
-    m_scaled[i] = ScaleTo(m_pictures[i], BoxOf(control).size(), m_scaledDpr);
+    const QImage& source = m_pictures[i];
+    if (source.isNull()) {
+        m_scaled[i] = QPixmap();
+        return;
+    }
+    // The digits of one set share their source and box size: scale once, share the pixmap.
+    const ScaleKey key{source.cacheKey(), BoxOf(control).size()};
+    auto it = m_scaleCache.find(key);
+    if (it == m_scaleCache.end()) it = m_scaleCache.insert(key, ScaleTo(source, key.second, m_scaledDpr));
+    m_scaled[i] = it.value();
 }
 
 void FrmMain::RescaleAll(qreal dpr) {
     m_scaledDpr = dpr;
+    m_scaleCache.clear();
     for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i) Rescale(i);
     m_backgroundScaled = ScaleTo(m_background, m_background.size(), m_scaledDpr);
 }
@@ -149,6 +159,8 @@ void FrmMain::RescaleAll(qreal dpr) {
 void FrmMain::SetBackgroundPicture(const QImage& picture) {
     if (m_scaledDpr == 0) m_scaledDpr = devicePixelRatioF();
     m_background = picture;
+    // A new background starts a new skin: scaled pictures of the last one are no longer needed.
+    m_scaleCache.clear();
     m_backgroundScaled = ScaleTo(m_background, m_background.size(), m_scaledDpr);
     update();
 }
@@ -181,8 +193,9 @@ void FrmMain::paintEvent(QPaintEvent* event) {
 }
 
 void FrmMain::Paint(QPainter& p, const QRect& area) {
-    p.fillRect(area, Qt::black);
-    if (!m_backgroundScaled.isNull()) p.drawPixmap(QPoint(0, 0), m_backgroundScaled);
+    const QRect background(QPoint(0, 0), m_background.size());
+    if (!background.contains(area)) p.fillRect(area, Qt::black);
+    if (!m_backgroundScaled.isNull()) p.drawPixmap(QPoint(0, 0), m_backgroundScaled); // clipped to the area
     const auto& controls = MainControls();
     for (size_t i = 0; i < controls.size(); ++i) {
         if (!m_visible.test(i)) continue;

@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
@@ -99,6 +100,8 @@ private:
     Visibility m_visible;
     std::vector<QImage> m_pictures;  // as loaded from the skin
     std::vector<QPixmap> m_scaled;   // scaled to the box at m_scaledDpr
+    using ScaleKey = std::pair<qint64, QSize>;
+    QHash<ScaleKey, QPixmap> m_scaleCache;
     QImage m_background;
     QPixmap m_backgroundScaled;
     qreal m_scaledDpr = 0;

@@ -1,5 +1,9 @@
 #include "skins/skin_loader.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
 #include "core/app.h"
 #include "platform/paths.h"
 #include "skins/frm_chose_skin.h"
@@ -33,12 +37,29 @@ void CloseSplash(App& app) {
 
 // Each picture goes onto its element as soon as it is loaded, so a failure midway leaves the earlier ones in place.
 // ThemePath is read afresh for every file, as creating the main window (the first assignment) may change it.
+// A file used by several elements is looked up again at each use, so it fails at its first use; its pictures are
+// decoded once a load while it stays the same file, and the elements share one copy of the pixels.
 Outcome ApplySkin(App& app) {
+    struct Decoded {
+        QDateTime modified;
+        qint64 size;
+        QImage picture;
+    };
+    QHash<QString, Decoded> decoded;
     for (const SkinPicture& p : SkinPictures()) {
         QImage picture;
         if (!p.file.isEmpty()) {
-            picture = LoadSkinPicture(ResolveNoCase(JoinPath(app.settings.ThemePath, p.file)));
-            if (picture.isNull()) return Outcome::Failed;
+            const QString path = ResolveNoCase(JoinPath(app.settings.ThemePath, p.file));
+            const QFileInfo info(path);
+            const auto known = decoded.constFind(path);
+            if (known != decoded.cend() && info.isFile() && info.lastModified() == known->modified &&
+                info.size() == known->size) {
+                picture = known->picture;
+            } else {
+                picture = LoadSkinPicture(path);
+                if (picture.isNull()) return Outcome::Failed;
+                decoded.insert(path, Decoded{info.lastModified(), info.size(), picture});
+            }
         }
         ISkinTarget& target = app.skinTarget();
         if (app.process.Ended()) return Outcome::Ended;
