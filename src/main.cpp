@@ -9,6 +9,10 @@
 
 int main(int argc, char** argv) {
     Q_INIT_RESOURCE(resources);
+    // The clock repaints a few small boxes a second. Through X11 shared memory each repaint waits for the server's
+    // completion event, which wakes the program twice more per repaint; sent plainly, such small areas cost
+    // nothing extra and the idle clock wakes only for its ticks. A user's own choice in the environment stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tempolite"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));

@@ -1,5 +1,5 @@
-// The floor program: FloorFace on screen, ticking every 100 ms from the system clock, with the same coarse timer
-// the clock's own timers use. bench/window/idle_cpu.sh runs it beside the clock.
+// The floor program: FloorFace on screen, ticking every 100 ms from the system clock with a plain coarse timer, as
+// a bare Qt window would. bench/window/idle_cpu.sh runs it beside the clock.
 #include "floor_face.h"
 
 #include <QApplication>

@@ -89,8 +89,11 @@ void FrmMain::Load() {
     });
     m_timer2.SetInterval(500);
     m_timer2.OnTick([this] { Timer2Tick(); });
-    m_timer1.SetEnabled(true);
-    m_timer2.SetEnabled(true);
+    // Both timers start together just after a wall-clock second: the tick that shows a new second and the blink
+    // then share one wake-up and one repaint.
+    const int firstTick = (1020 - m_app.clock.Now().millisecond) % 1000;
+    m_timer1.StartAligned(firstTick);
+    m_timer2.StartAligned(firstTick);
 }
 
 void FrmMain::SetTime() { tl::SetTime(m_app.clock, m_app.settings, m_settingsSwitches, *this); }
@@ -120,10 +123,17 @@ QRect FrmMain::BoxOf(int control) {
     return {c.left / kTwipsPerPixel, c.top / kTwipsPerPixel, c.width / kTwipsPerPixel, c.height / kTwipsPerPixel};
 }
 
+void FrmMain::Invalidate(const QRect& box) {
+    // One rectangle around everything that changed before the next paint: on X11 each rectangle of a repaint is a
+    // transfer of its own with a reply to wait for, so a few scattered boxes cost more than one larger area.
+    m_pendingPaint |= box;
+    update(m_pendingPaint);
+}
+
 void FrmMain::SetControlVisible(int control, bool visible) {
     if (IsControlVisible(control) == visible) return;
     m_visible.set(static_cast<size_t>(control), visible);
-    update(BoxOf(control));
+    Invalidate(BoxOf(control));
 }
 
 void FrmMain::ApplyVisibility(const Visibility& mask, const Visibility& value) {
@@ -132,7 +142,7 @@ void FrmMain::ApplyVisibility(const Visibility& mask, const Visibility& value) {
     m_visible ^= changed;
     const int n = static_cast<int>(MainControls().size());
     for (int i = 0; i < n; ++i)
-        if (changed.test(static_cast<size_t>(i))) update(BoxOf(i));
+        if (changed.test(static_cast<size_t>(i))) Invalidate(BoxOf(i));
 }
 
 void FrmMain::Rescale(int control) {
@@ -169,22 +179,23 @@ void FrmMain::SetPicture(int control, const QImage& picture) {
     if (m_scaledDpr == 0) m_scaledDpr = devicePixelRatioF();
     m_pictures[static_cast<size_t>(control)] = picture;
     Rescale(control);
-    if (IsControlVisible(control)) update(BoxOf(control));
+    if (IsControlVisible(control)) Invalidate(BoxOf(control));
 }
 
 void FrmMain::SetStatusColor(const QColor& color) {
     m_statusColor = color;
-    update(BoxOf(kLabel1));
+    Invalidate(BoxOf(kLabel1));
 }
 
 void FrmMain::SetStatusCaption(const QString& caption) {
     if (caption == m_caption) return;
     m_caption = caption;
-    update(BoxOf(kLabel1));
+    Invalidate(BoxOf(kLabel1));
 }
 
 void FrmMain::paintEvent(QPaintEvent* event) {
     ++m_paintCount;
+    m_pendingPaint = QRect();
     m_lastPaintRegion = event->region();
     // Moved to a screen of another pixel ratio: scale the pictures again, once.
     if (!qFuzzyCompare(devicePixelRatioF(), m_scaledDpr)) RescaleAll(devicePixelRatioF());

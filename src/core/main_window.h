@@ -88,6 +88,7 @@ protected:
 
 private:
     void Timer2Tick();
+    void Invalidate(const QRect& box);
     void Paint(QPainter& p, const QRect& area);
     void Rescale(int control);
     void RescaleAll(qreal dpr);
@@ -114,6 +115,7 @@ private:
     bool m_shuttingDown = false;
     int m_paintCount = 0;
     QRegion m_lastPaintRegion;
+    QRect m_pendingPaint; // asked for since the last paint
 };
 
 } // namespace tl

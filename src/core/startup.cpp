@@ -3,6 +3,7 @@
 #include "core/frm_splash.h"
 #include "core/main_window.h"
 #include "core/settings_io.h"
+#include "platform/memory.h"
 #include "skins/skin_loader.h"
 
 namespace tl {
@@ -31,6 +32,7 @@ void StartUpStage2(App& app, FrmSplash& splash) {
     splash.show();
     SetThemeElse(app);
     if (app.process.Ended()) return;
+    ReleaseFreeMemory(); // the decoding buffers of the skin are gone
     FrmMain& main = FrmMain::Touch(app);
     main.SetTime(); // the face is right from its first frame, not 100 ms later
     main.show();

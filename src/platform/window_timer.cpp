@@ -3,16 +3,35 @@
 namespace tl {
 
 WindowTimer::WindowTimer(QObject* parent) : QObject(parent) {
-    m_timer.setTimerType(Qt::CoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &WindowTimer::Fire);
+    // Precise timers keep the phase they were started with: two timers started together (a 100 ms tick and a 500 ms
+    // blink) then fall due in the same wake-up. Coarse timers slide to different boundaries and wake separately.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &WindowTimer::OnTimeout);
 }
 
-void WindowTimer::SetInterval(int ms) { m_timer.setInterval(ms < 1 ? 1 : ms); }
+void WindowTimer::SetInterval(int ms) {
+    m_interval = ms < 1 ? 1 : ms;
+    if (!m_aligning) m_timer.setInterval(m_interval);
+}
 
 void WindowTimer::SetEnabled(bool enabled) {
     if (enabled == m_timer.isActive()) return;
-    if (enabled) m_timer.start();
+    m_aligning = false;
+    if (enabled) m_timer.start(m_interval);
     else m_timer.stop();
+}
+
+void WindowTimer::StartAligned(int firstDelayMs) {
+    m_aligning = true;
+    m_timer.start(firstDelayMs < 0 ? 0 : firstDelayMs);
+}
+
+void WindowTimer::OnTimeout() {
+    if (m_aligning) {
+        m_aligning = false;
+        m_timer.start(m_interval); // from this tick on, every interval
+    }
+    Fire();
 }
 
 void WindowTimer::Fire() {

@@ -14,16 +14,22 @@ class WindowTimer final : public QObject {
 public:
     explicit WindowTimer(QObject* parent = nullptr);
     void SetInterval(int ms);
-    int Interval() const { return m_timer.interval(); }
+    int Interval() const { return m_interval; }
     void SetEnabled(bool enabled);
+    // Enables the timer with its first tick after firstDelayMs and the next ones every interval from there, so
+    // timers started together keep one phase (and can share a wake-up with the wall clock's seconds).
+    void StartAligned(int firstDelayMs);
     bool Enabled() const { return m_timer.isActive(); }
     void OnTick(std::function<void()> tick) { m_tick = std::move(tick); }
     // Runs one tick now, as the timer would; tests use it in place of waiting for wall time.
     void Fire();
 
 private:
+    void OnTimeout();
     QTimer m_timer;
     std::function<void()> m_tick;
+    int m_interval = 0;
+    bool m_aligning = false;
     bool m_inTick = false;
 };
 
