@@ -158,5 +158,21 @@ TEST(WindowTimerTest, EnabledAndIntervalAreKept) {
     timer.Fire(); // no tick set: nothing to run, no crash
 }
 
+// Guards an aligned start: the first delay is only the first one; the timer keeps its own interval throughout.
+TEST(WindowTimerTest, AlignedStartKeepsInterval) {
+    WindowTimer timer;
+    timer.SetInterval(500);
+    timer.StartAligned(730);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 500);
+    timer.SetInterval(100); // changed while the first delay runs
+    EXPECT_EQ(timer.Interval(), 100);
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Enabled());
+    timer.SetEnabled(true);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 100);
+}
+
 } // namespace
 } // namespace tl
