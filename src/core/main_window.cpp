@@ -48,10 +48,11 @@ const int kDot2 = Ctl("imgDDot2");
 QPixmap ScaleTo(const QImage& source, QSize logical, qreal dpr) {
     if (source.isNull() || logical.isEmpty()) return {};
     const QSize device(qRound(logical.width() * dpr), qRound(logical.height() * dpr));
-    QImage img = source.size() == device
-                     ? source
-                     : source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                           .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Opaque pictures (the panel, the case) stay opaque so they are copied, not blended, at every paint.
+    const QImage::Format format =
+        source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage img = source.convertToFormat(format);
+    if (img.size() != device) img = img.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPixmap pm = QPixmap::fromImage(std::move(img));
     pm.setDevicePixelRatio(dpr);
     return pm;
