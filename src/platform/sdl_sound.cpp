@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 
 #ifdef _WIN32
 #define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
@@ -20,6 +21,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -62,6 +64,92 @@ Uint16 BufferFrames(int rate) {
     while (frames * 2 <= rate / 40 && frames < 8192)
         frames *= 2;
     return static_cast<Uint16>(frames);
+}
+
+// The two libraries are loaded when the first sound plays, not linked: the idle clock plays a sound an hour at most,
+// and linking would map them and the sound servers and codecs they pull in (megabytes) into every run. Only their
+// headers are used for types and constants; the functions come from here.
+struct LibraryName {
+    const char* name;
+    int version; // the major version in the file name where the platform puts one there; -1 for none
+};
+
+template <typename Fn> bool Resolve(QLibrary& library, const char* symbol, Fn& fn) {
+    fn = reinterpret_cast<Fn>(library.resolve(symbol));
+    return fn != nullptr;
+}
+
+// The first of `names` that loads and has every function `resolveAll` asks for.
+template <typename Api, typename ResolveAll>
+std::optional<Api> LoadApi(std::initializer_list<LibraryName> names, ResolveAll resolveAll) {
+    for (const LibraryName& n : names) {
+        QLibrary library;
+        if (n.version >= 0)
+            library.setFileNameAndVersion(QString::fromLatin1(n.name), n.version);
+        else
+            library.setFileName(QString::fromLatin1(n.name));
+        // Its functions are kept for the life of the process, and SDL's threads may outlive any owner of ours.
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library.load()) continue;
+        Api api;
+        if (resolveAll(library, api)) return api;
+    }
+    return std::nullopt;
+}
+
+struct SndfileApi {
+#ifdef _WIN32
+    decltype(&sf_wchar_open) open = nullptr;
+#else
+    decltype(&sf_open) open = nullptr;
+#endif
+    decltype(&sf_readf_float) readfFloat = nullptr;
+    decltype(&sf_close) close = nullptr;
+};
+
+// Loaded on first use, once per process: null when the library is not on this machine, and it stays so.
+const SndfileApi* Sndfile() {
+    static const std::optional<SndfileApi> api = LoadApi<SndfileApi>(
+#ifdef _WIN32
+        {{"sndfile", -1}, {"libsndfile-1", -1}},
+#else
+        {{"sndfile", 1}, {"sndfile", -1}},
+#endif
+        [](QLibrary& library, SndfileApi& a) {
+#ifdef _WIN32
+            const bool opens = Resolve(library, "sf_wchar_open", a.open);
+#else
+            const bool opens = Resolve(library, "sf_open", a.open);
+#endif
+            return opens && Resolve(library, "sf_readf_float", a.readfFloat) && Resolve(library, "sf_close", a.close);
+        });
+    return api ? &*api : nullptr;
+}
+
+struct SdlApi {
+    decltype(&SDL_LogSetOutputFunction) logSetOutputFunction = nullptr;
+    decltype(&SDL_SetHint) setHint = nullptr;
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+};
+
+// As Sndfile(), but called on the worker thread: an async play does not hold the window's thread while SDL and all
+// it pulls in load.
+const SdlApi* Sdl() {
+    static const std::optional<SdlApi> api =
+        LoadApi<SdlApi>({{"SDL2-2.0", 0}, {"SDL2", -1}}, [](QLibrary& library, SdlApi& a) {
+            return Resolve(library, "SDL_LogSetOutputFunction", a.logSetOutputFunction) &&
+                   Resolve(library, "SDL_SetHint", a.setHint) &&
+                   Resolve(library, "SDL_InitSubSystem", a.initSubSystem) &&
+                   Resolve(library, "SDL_QuitSubSystem", a.quitSubSystem) &&
+                   Resolve(library, "SDL_OpenAudioDevice", a.openAudioDevice) &&
+                   Resolve(library, "SDL_PauseAudioDevice", a.pauseAudioDevice) &&
+                   Resolve(library, "SDL_CloseAudioDevice", a.closeAudioDevice);
+        });
+    return api ? &*api : nullptr;
 }
 
 float Clean(float s) {
@@ -121,16 +209,17 @@ private:
 // file whose header looks fine but holds no sound still falls back to the default sound.
 class FileSource final : public Source {
 public:
-    static std::unique_ptr<FileSource> Open(const QString& path, std::chrono::milliseconds maxLength) {
+    static std::unique_ptr<FileSource> Open(const SndfileApi& sndfile, const QString& path,
+                                            std::chrono::milliseconds maxLength) {
         if (path.isEmpty() || !QFileInfo(path).isFile()) return nullptr;
         SF_INFO info{};
 #ifdef _WIN32
-        SNDFILE* file = sf_wchar_open(reinterpret_cast<LPCWSTR>(path.utf16()), SFM_READ, &info);
+        SNDFILE* file = sndfile.open(reinterpret_cast<LPCWSTR>(path.utf16()), SFM_READ, &info);
 #else
-        SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        SNDFILE* file = sndfile.open(QFile::encodeName(path).constData(), SFM_READ, &info);
 #endif
         if (!file) return nullptr;
-        std::unique_ptr<FileSource> source(new FileSource(file, info));
+        std::unique_ptr<FileSource> source(new FileSource(sndfile, file, info));
         if (info.frames <= 0 || info.samplerate < kMinRate || info.samplerate > kMaxRate || info.channels < 1 ||
             info.channels > kMaxChannels)
             return nullptr;
@@ -141,7 +230,7 @@ public:
     }
 
     ~FileSource() override {
-        sf_close(m_file);
+        m_sndfile.close(m_file);
     }
 
     int Read(float* out, int frames) override {
@@ -167,7 +256,8 @@ public:
 private:
     static constexpr std::int64_t kBlockFrames = 4096;
 
-    FileSource(SNDFILE* file, const SF_INFO& info) : m_file(file), m_fileChannels(info.channels) {
+    FileSource(const SndfileApi& sndfile, SNDFILE* file, const SF_INFO& info)
+        : m_sndfile(sndfile), m_file(file), m_fileChannels(info.channels) {
         m_rate = info.samplerate;
         m_channels = std::min(info.channels, 2);
     }
@@ -177,12 +267,13 @@ private:
     }
     // The next block into the buffer; false at the end of what can be decoded.
     bool Fill() {
-        const sf_count_t got = sf_readf_float(m_file, m_buffer.data(), kBlockFrames);
+        const sf_count_t got = m_sndfile.readfFloat(m_file, m_buffer.data(), kBlockFrames);
         m_bufFrames = got > 0 ? got : 0;
         m_bufPos = 0;
         return m_bufFrames > 0;
     }
 
+    const SndfileApi& m_sndfile;
     SNDFILE* m_file;
     int m_fileChannels;
     std::vector<float> m_buffer;
@@ -215,18 +306,18 @@ void SilenceAlsa() {
 
 // SDL's audio is up only while sounds play: between sounds no SDL thread exists at all (some drivers keep a
 // device-watching thread that wakes ten times a second while the subsystem is up).
-bool StartAudio() {
+bool StartAudio(const SdlApi& sdl) {
     SilenceAlsa();
     // SDL may not print, catch signals or announce itself under its own name.
-    SDL_LogSetOutputFunction(&DiscardLog, nullptr);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_APP_NAME, "Tempolite");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Clock sounds");
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    sdl.logSetOutputFunction(&DiscardLog, nullptr);
+    sdl.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.setHint(SDL_HINT_APP_NAME, "Tempolite");
+    sdl.setHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Clock sounds");
+    return sdl.initSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-void StopAudio() {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void StopAudio(const SdlApi& sdl) {
+    sdl.quitSubSystem(SDL_INIT_AUDIO);
 }
 
 } // namespace
@@ -240,7 +331,7 @@ public:
         : m_source(std::move(source)), m_playCalledNs(playCalledNs), m_mutex(mutex), m_changed(changed) {}
 
     // Opens a device that pulls from this voice, paused; 0 when none opens.
-    SDL_AudioDeviceID OpenDevice() {
+    SDL_AudioDeviceID OpenDevice(const SdlApi& sdl) {
         SDL_AudioSpec want{};
         want.freq = m_source->Rate();
         want.format = AUDIO_F32SYS;
@@ -249,7 +340,7 @@ public:
         want.callback = &SdlVoice::Callback;
         want.userdata = this;
         // No allowed changes: SDL converts to whatever the hardware takes, so the file plays at its own speed.
-        return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        return sdl.openAudioDevice(nullptr, 0, &want, nullptr, 0);
     }
 
     std::chrono::milliseconds Length() const {
@@ -334,17 +425,20 @@ void SdlSound::Play(const QString& fileName, unsigned flags) {
         std::lock_guard lock(m_mutex);
         SupersedeLocked();
         m_last = {};
-        // No device a moment ago: do not try again on every tick.
-        if (m_failedAt && SteadyClock::now() - *m_failedAt < m_options.retryAfter) {
+        // No device a moment ago: do not try again on every tick. Without SDL on the machine, never again.
+        if (m_noLibrary || (m_failedAt && SteadyClock::now() - *m_failedAt < m_options.retryAfter)) {
             m_cv.notify_all();
             return;
         }
     }
 
-    std::unique_ptr<Source> source = FileSource::Open(fileName, m_options.maxLength);
+    // Loaded here on the first play (the window waits for it once); without it nothing can play at all.
+    const SndfileApi* sndfile = Sndfile();
+    if (!sndfile) return;
+    std::unique_ptr<Source> source = FileSource::Open(*sndfile, fileName, m_options.maxLength);
     const bool usedDefault = !source;
     if (!source && m_options.useThemeBell)
-        source = FileSource::Open(QString::fromLatin1(kThemeBell), m_options.maxLength);
+        source = FileSource::Open(*sndfile, QString::fromLatin1(kThemeBell), m_options.maxLength);
     if (!source) source = std::make_unique<ToneSource>();
 
     std::unique_lock lock(m_mutex);
@@ -365,7 +459,8 @@ void SdlSound::Play(const QString& fileName, unsigned flags) {
 void SdlSound::RunWorker(std::thread previous) {
     // The worker before this one may still be closing its device or shutting SDL down.
     if (previous.joinable()) previous.join();
-    const bool audioUp = StartAudio();
+    const SdlApi* sdl = Sdl();
+    const bool audioUp = sdl && StartAudio(*sdl);
     std::shared_ptr<SdlVoice> current;
     SDL_AudioDeviceID device = 0;
     SteadyClock::time_point giveUpAt;
@@ -373,6 +468,7 @@ void SdlSound::RunWorker(std::thread previous) {
     bool closing = false; // the current sound is over; its device closes at closeAt
 
     std::unique_lock lock(m_mutex);
+    if (!sdl) m_noLibrary = true;
     if (!audioUp) m_failedAt = SteadyClock::now();
     for (;;) {
         if (m_pending && (!audioUp || m_shutdown)) {
@@ -385,16 +481,16 @@ void SdlSound::RunWorker(std::thread previous) {
             lock.unlock();
             // The new device first, the old one closed after: SDL takes a few buffers to close a device, and the
             // cut-off sound is silent already. Drivers with a single device open one only once the old is closed.
-            const auto start = [&next]() -> SDL_AudioDeviceID {
-                const SDL_AudioDeviceID opened = next->stop ? 0 : next->OpenDevice();
+            const auto start = [&next, sdl]() -> SDL_AudioDeviceID {
+                const SDL_AudioDeviceID opened = next->stop ? 0 : next->OpenDevice(*sdl);
                 if (opened != 0) {
                     next->started = true;
-                    SDL_PauseAudioDevice(opened, 0);
+                    sdl->pauseAudioDevice(opened, 0);
                 }
                 return opened;
             };
             SDL_AudioDeviceID nextDevice = start();
-            if (device != 0) SDL_CloseAudioDevice(device);
+            if (device != 0) sdl->closeAudioDevice(device);
             if (nextDevice == 0 && device != 0) nextDevice = start();
             lock.lock();
             if (current) current->closed = true;
@@ -426,7 +522,7 @@ void SdlSound::RunWorker(std::thread previous) {
                 continue;
             }
             lock.unlock();
-            SDL_CloseAudioDevice(device);
+            sdl->closeAudioDevice(device);
             lock.lock();
             current->closed = true;
             current.reset();
@@ -439,7 +535,7 @@ void SdlSound::RunWorker(std::thread previous) {
     m_workerRunning = false;
     m_cv.notify_all();
     lock.unlock();
-    if (audioUp) StopAudio();
+    if (audioUp) StopAudio(*sdl);
 }
 
 bool SdlSound::WaitIdle(std::chrono::milliseconds timeout) {

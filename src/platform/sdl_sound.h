@@ -1,7 +1,8 @@
 #pragma once
 // Plays sound files through the system's audio device. A file that cannot be decoded (missing, empty, a folder,
-// truncated, not a sound, absurd format) plays the default sound instead; with no audio device every call returns at
-// once. Never throws, never prints, never reads a whole file into memory.
+// truncated, not a sound, absurd format) plays the default sound instead; with no audio device, or without SDL2 or
+// libsndfile on the machine, every call returns at once. The two libraries are loaded by the first Play, not at
+// start. Never throws, never prints, never reads a whole file into memory.
 
 #include "platform/sound.h"
 
@@ -77,6 +78,7 @@ private:
     bool m_shutdown = false;
     LastPlay m_last;
     std::optional<std::chrono::steady_clock::time_point> m_failedAt;
+    bool m_noLibrary = false; // SDL could not be loaded: nothing will ever play
 };
 
 // The sound service the program uses.
