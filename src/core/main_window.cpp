@@ -8,8 +8,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -49,8 +49,7 @@ QPixmap ScaleTo(const QImage& source, QSize logical, qreal dpr) {
     if (source.isNull() || logical.isEmpty()) return {};
     const QSize device(qRound(logical.width() * dpr), qRound(logical.height() * dpr));
     // Opaque pictures (the panel, the case) stay opaque so they are copied, not blended, at every paint.
-    const QImage::Format format =
-        source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage::Format format = source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     QImage img = source.convertToFormat(format);
     if (img.size() != device) img = img.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPixmap pm = QPixmap::fromImage(std::move(img));
@@ -58,7 +57,9 @@ QPixmap ScaleTo(const QImage& source, QSize logical, qreal dpr) {
     return pm;
 }
 
-bool IsWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool IsWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 } // namespace
 
@@ -78,7 +79,8 @@ FrmMain::FrmMain(App& app)
     m_labelFont = font();
     m_labelFont.setPixelSize(11);
     const auto& controls = MainControls();
-    for (size_t i = 0; i < controls.size(); ++i) m_visible.set(i, controls[i].startVisible);
+    for (size_t i = 0; i < controls.size(); ++i)
+        m_visible.set(i, controls[i].startVisible);
 }
 
 void FrmMain::Load() {
@@ -97,7 +99,9 @@ void FrmMain::Load() {
     m_timer2.StartAligned(firstTick);
 }
 
-void FrmMain::SetTime() { tl::SetTime(m_app.clock, m_app.settings, m_settingsSwitches, *this); }
+void FrmMain::SetTime() {
+    tl::SetTime(m_app.clock, m_app.settings, m_settingsSwitches, *this);
+}
 
 void FrmMain::CheckMusic() {
     // The alarm check arrives with the alarm; the tick keeps its place in the order.
@@ -107,7 +111,9 @@ void FrmMain::CheckHourly() {
     tl::CheckHourly(m_app.clock, m_app.pump, m_app.sound, m_app.settings.HourlyPlay, m_app.settings.SoundPath);
 }
 
-void FrmMain::SayTime() { tl::SayTime(m_app.clock, m_app.sound, m_app.programFolder); }
+void FrmMain::SayTime() {
+    tl::SayTime(m_app.clock, m_app.sound, m_app.programFolder);
+}
 
 void FrmMain::Timer2Tick() {
     if (m_app.settings.ShowSec) {
@@ -163,7 +169,8 @@ void FrmMain::Rescale(int control) {
 void FrmMain::RescaleAll(qreal dpr) {
     m_scaledDpr = dpr;
     m_scaleCache.clear();
-    for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i) Rescale(i);
+    for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i)
+        Rescale(i);
     m_backgroundScaled = ScaleTo(m_background, m_background.size(), m_scaledDpr);
 }
 
@@ -298,10 +305,11 @@ void FrmMain::Shutdown() {
     m_shuttingDown = true;
     QString reason;
     if (!SaveMySetting(*this, m_app.store, m_app.settings, m_app.programFolder, &reason)) {
-        m_app.messages.Show(QStringLiteral("Your settings could not be saved to %1.\r\n\r\n%2\r\n\r\nThe settings saved "
-                                           "before are kept.")
-                                .arg(m_app.store.FilePath(), reason),
-                            MsgIcon::Critical);
+        m_app.messages.Show(
+            QStringLiteral("Your settings could not be saved to %1.\r\n\r\n%2\r\n\r\nThe settings saved "
+                           "before are kept.")
+                .arg(m_app.store.FilePath(), reason),
+            MsgIcon::Critical);
     }
     m_app.registry.CloseAll();
 }
@@ -321,13 +329,24 @@ void FrmMain::MoveToTwips(double left, double top) {
         const double v = std::clamp(tw / kTwipsPerPixel, -1e6, 1e6);
         return static_cast<int>(std::lround(v));
     };
+    m_placedTwips = QPointF(left, top);
     move(px(left), px(top));
 }
 
-double FrmMain::LeftTwips() const { return static_cast<double>(x()) * kTwipsPerPixel; }
-double FrmMain::TopTwips() const { return static_cast<double>(y()) * kTwipsPerPixel; }
+// A Wayland client never learns where its window is; saving its 0, 0 would lose the position kept from an X11
+// session, so there the position is the one last asked for.
+double FrmMain::LeftTwips() const {
+    return IsWayland() ? m_placedTwips.x() : static_cast<double>(x()) * kTwipsPerPixel;
+}
+double FrmMain::TopTwips() const {
+    return IsWayland() ? m_placedTwips.y() : static_cast<double>(y()) * kTwipsPerPixel;
+}
 
-void FrmMain::SetLightVisible(bool visible) { SetControlVisible(kLight, visible); }
-bool FrmMain::LightVisible() const { return IsControlVisible(kLight); }
+void FrmMain::SetLightVisible(bool visible) {
+    SetControlVisible(kLight, visible);
+}
+bool FrmMain::LightVisible() const {
+    return IsControlVisible(kLight);
+}
 
 } // namespace tl

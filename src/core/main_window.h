@@ -112,6 +112,7 @@ private:
     int m_pressedButton = -1; // normal picture of the button held, or -1
     bool m_dragging = false;
     QPointF m_dragOriginTwips;
+    QPointF m_placedTwips{1500, 1500};
     bool m_shuttingDown = false;
     int m_paintCount = 0;
     QRegion m_lastPaintRegion;
