@@ -10,29 +10,16 @@ echo "== SDL dummy driver"
 env -u PULSE_SERVER "$bench"
 
 command -v pulseaudio >/dev/null && command -v parec >/dev/null || { echo "no PulseAudio here: skipped"; exit 0; }
+source "$(dirname "$0")/../../tests/support/private_pulse.sh"
 dir=$(mktemp -d)
-pulse_pid=""
 parec_pid=""
 cleanup() {
     [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null && wait "$parec_pid" 2>/dev/null
-    [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
+    StopPrivatePulse
     rm -rf "$dir"
 }
 trap cleanup EXIT
-mkdir -p "$dir/run" "$dir/home"
-chmod 700 "$dir/run"
-export XDG_RUNTIME_DIR=$dir/run HOME=$dir/home PULSE_RUNTIME_PATH=$dir/run PULSE_STATE_PATH=$dir/home
-export PULSE_SERVER=unix:$dir/native
-unset DBUS_SESSION_BUS_ADDRESS
-pulseaudio --system=false -n --exit-idle-time=-1 --daemonize=no --disallow-exit --use-pid-file=no \
-    -L "module-null-sink sink_name=tl_null rate=44100" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/native" >"$dir/pulse.log" 2>&1 &
-pulse_pid=$!
-for _ in $(seq 50); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start: skipped"; exit 0; }
+StartPrivatePulse "$dir" || { echo "PulseAudio did not start: skipped"; exit 0; }
 parec --latency-msec=20 -d tl_null.monitor >/dev/null &
 parec_pid=$!
 sleep 2.5

@@ -15,32 +15,17 @@ for tool in pulseaudio parec pactl; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --test installs it)"
 done
 
+source "$(dirname "$0")/../support/private_pulse.sh"
 dir=$(mktemp -d)
-pulse_pid=""
 parec_pid=""
 cleanup() {
     [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null && wait "$parec_pid" 2>/dev/null
-    [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
+    StopPrivatePulse
     rm -rf "$dir"
 }
 trap cleanup EXIT
 
-# A server of our own that touches nothing of the user's: private runtime, home and socket, no D-Bus, no autospawn.
-mkdir -p "$dir/run" "$dir/home"
-chmod 700 "$dir/run"
-export XDG_RUNTIME_DIR=$dir/run HOME=$dir/home PULSE_RUNTIME_PATH=$dir/run PULSE_STATE_PATH=$dir/home
-export PULSE_SERVER=unix:$dir/native
-unset DBUS_SESSION_BUS_ADDRESS
-pulseaudio --system=false -n --exit-idle-time=-1 --daemonize=no --disallow-exit --use-pid-file=no \
-    -L "module-null-sink sink_name=tl_null rate=44100" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/native" >"$dir/pulse.log" 2>&1 &
-pulse_pid=$!
-for _ in $(seq 50); do
-    pactl info >/dev/null 2>&1 && break
-    kill -0 "$pulse_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if ! pactl info >/dev/null 2>&1; then
+if ! StartPrivatePulse "$dir"; then
     tail -5 "$dir/pulse.log"
     skip "no PulseAudio server could be started"
 fi
