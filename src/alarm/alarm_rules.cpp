@@ -17,7 +17,7 @@ QString DatePart(const Settings& s) {
 
 // The present moment's texts as the alarm compares them.
 struct Present {
-    QString hour; // first two characters of "hh AMPM"
+    QString hour;   // first two characters of "hh AMPM"
     QString minute; // "n"
     QString second; // "ss"
     QString designator, weekday, month, year;
@@ -25,9 +25,12 @@ struct Present {
 
 Present Read(const IClock& clock) {
     const LocalMoment m = clock.Now();
-    return {FormatMoment(m, DatePattern::hhAMPM).left(2), FormatMoment(m, DatePattern::n),
-            FormatMoment(m, DatePattern::ss),             FormatMoment(m, DatePattern::AMPM),
-            FormatMoment(m, DatePattern::dddd),           FormatMoment(m, DatePattern::mmmm),
+    return {FormatMoment(m, DatePattern::hhAMPM).left(2),
+            FormatMoment(m, DatePattern::n),
+            FormatMoment(m, DatePattern::ss),
+            FormatMoment(m, DatePattern::AMPM),
+            FormatMoment(m, DatePattern::dddd),
+            FormatMoment(m, DatePattern::mmmm),
             FormatMoment(m, DatePattern::yyyy)};
 }
 
@@ -52,7 +55,9 @@ std::optional<int> CmpHour(int stored, const QString& present) {
     return s12 < p12 ? -1 : (s12 > p12 ? 1 : 0);
 }
 
-bool Is(std::optional<int> c, int want) { return c && *c == want; }
+bool Is(std::optional<int> c, int want) {
+    return c && *c == want;
+}
 
 } // namespace
 
@@ -60,7 +65,9 @@ QString AlarmStatusText(const Settings& s) {
     return QStringLiteral("alarm set to: ") + TimePart(s) + u' ' + s.MusicAMPM + DatePart(s);
 }
 
-QString AlarmSnoozeStatusText(const Settings& s) { return QStringLiteral("alarm set to: ") + TimePart(s) + DatePart(s); }
+QString AlarmSnoozeStatusText(const Settings& s) {
+    return QStringLiteral("alarm set to: ") + TimePart(s) + DatePart(s);
+}
 
 bool CheckIfBefore(const Settings& s, const IClock& clock) {
     {

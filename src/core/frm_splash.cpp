@@ -8,7 +8,9 @@
 #include <QScreen>
 
 // The pictures stored with the windows live in the library's resources, which a static link would drop unasked.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace tl {
 

@@ -62,11 +62,16 @@ constexpr const char* kWeekdayKeys[7] = {"sat", "sun", "mon", "tue", "wed", "thu
 
 bool SwitchOn(CellSwitch s, bool showSec, const DateSwitches& sw) {
     switch (s) {
-    case CellSwitch::Seconds: return showSec;
-    case CellSwitch::Always: return true;
-    case CellSwitch::Year: return sw.year;
-    case CellSwitch::Date: return sw.date;
-    case CellSwitch::Month: return sw.month;
+    case CellSwitch::Seconds:
+        return showSec;
+    case CellSwitch::Always:
+        return true;
+    case CellSwitch::Year:
+        return sw.year;
+    case CellSwitch::Date:
+        return sw.date;
+    case CellSwitch::Month:
+        return sw.month;
     }
     return true;
 }
@@ -80,26 +85,32 @@ const std::vector<CellDef>& DisplayCells() {
 
 void ApplyCellRule(const CellDef& cell, char c, DisplayPlan& plan) {
     int show = -1;
-    if (cell.blank >= 0 && c == '0') show = cell.blank;
-    else if (c >= '0' && c <= '9') show = cell.digit[static_cast<size_t>(c - '0')];
+    if (cell.blank >= 0 && c == '0')
+        show = cell.blank;
+    else if (c >= '0' && c <= '9')
+        show = cell.digit[static_cast<size_t>(c - '0')];
     if (show < 0) return; // no member for this character: the cell stays as it is
-    for (int m : cell.members) plan.Set(m, m == show);
+    for (int m : cell.members)
+        plan.Set(m, m == show);
 }
 
 void HideCell(const CellDef& cell, DisplayPlan& plan) {
-    for (int m : cell.members) plan.Set(m, false);
+    for (int m : cell.members)
+        plan.Set(m, false);
 }
 
 void ComposeDisplay(const LocalMoment& now, bool showSec, bool hours24, const DateSwitches& sw, DisplayPlan& plan) {
     const Fixed& f = FixedControls();
     const ShortText hour = FormatShort(now, hours24 ? DatePattern::hh : DatePattern::hhAMPM);
-    const ShortText texts[] = {FormatShort(now, DatePattern::ss), FormatShort(now, DatePattern::nn), hour,
-                               FormatShort(now, DatePattern::yyyy), FormatShort(now, DatePattern::dd),
-                               FormatShort(now, DatePattern::mm)};
+    const ShortText texts[] = {
+        FormatShort(now, DatePattern::ss),   FormatShort(now, DatePattern::nn), hour,
+        FormatShort(now, DatePattern::yyyy), FormatShort(now, DatePattern::dd), FormatShort(now, DatePattern::mm)};
 
     for (const CellDef& cell : DisplayCells()) {
-        if (SwitchOn(cell.shownBy, showSec, sw)) ApplyCellRule(cell, texts[static_cast<int>(cell.text)].At(cell.charIndex), plan);
-        else HideCell(cell, plan);
+        if (SwitchOn(cell.shownBy, showSec, sw))
+            ApplyCellRule(cell, texts[static_cast<int>(cell.text)].At(cell.charIndex), plan);
+        else
+            HideCell(cell, plan);
     }
     if (!showSec) {
         plan.Set(f.dot2, false);
@@ -125,9 +136,11 @@ void ComposeDisplay(const LocalMoment& now, bool showSec, bool hours24, const Da
             for (int i = 0; i < 7; ++i)
                 if (std::string_view(lower, 3) == kWeekdayKeys[i]) match = i;
         if (match >= 0)
-            for (int i = 0; i < 7; ++i) plan.Set(f.weekday[static_cast<size_t>(i)], i == match);
+            for (int i = 0; i < 7; ++i)
+                plan.Set(f.weekday[static_cast<size_t>(i)], i == match);
     } else {
-        for (int w : f.weekday) plan.Set(w, false);
+        for (int w : f.weekday)
+            plan.Set(w, false);
     }
 }
 

@@ -20,10 +20,10 @@ enum class CellSwitch { Seconds, Always, Year, Date, Month };
 struct CellDef {
     const char* name;
     CellText text;
-    int charIndex;                  // 0-based position in the text
-    std::array<int, 10> digit;      // control index per digit, -1 where the cell has no such member
-    int blank;                      // blank-state member standing for "0", or -1
-    std::vector<int> members;       // every member, the blank-state image included
+    int charIndex;             // 0-based position in the text
+    std::array<int, 10> digit; // control index per digit, -1 where the cell has no such member
+    int blank;                 // blank-state member standing for "0", or -1
+    std::vector<int> members;  // every member, the blank-state image included
     CellSwitch shownBy;
 };
 

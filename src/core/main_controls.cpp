@@ -18,7 +18,8 @@ std::vector<ControlDef> Build() {
         c.push_back({names.back().c_str(), l, t, w, h, visible, label});
     };
     auto digits = [&](const std::string& prefix, int from, int to, int l, int t, int w, int h) {
-        for (int d = from; d <= to; ++d) add(prefix + "_" + std::to_string(d), l, t, w, h);
+        for (int d = from; d <= to; ++d)
+            add(prefix + "_" + std::to_string(d), l, t, w, h);
     };
 
     add("imgLCD", 2130, 615, 4320, 2010);
@@ -57,9 +58,12 @@ std::vector<ControlDef> Build() {
     add("Label1", 2280, 720, 4095, 255, true, true);
     add("imgLight_Off", 600, 495, 255, 255);
     add("imgLight", 600, 495, 255, 255, false);
-    for (auto [name, l, t, w, h] : {std::tuple{"imgAlarmBut", 915, 450, 750, 345}, {"imgOptBut", 375, 2280, 1275, 330},
-                                    {"imgExitBut", 7005, 2505, 1275, 330}, {"imgMontBut", 6960, 495, 1365, 180},
-                                    {"imgDateBut", 6960, 960, 1365, 180}, {"imgYearBut", 6960, 1470, 1365, 180}}) {
+    for (auto [name, l, t, w, h] : {std::tuple{"imgAlarmBut", 915, 450, 750, 345},
+                                    {"imgOptBut", 375, 2280, 1275, 330},
+                                    {"imgExitBut", 7005, 2505, 1275, 330},
+                                    {"imgMontBut", 6960, 495, 1365, 180},
+                                    {"imgDateBut", 6960, 960, 1365, 180},
+                                    {"imgYearBut", 6960, 1470, 1365, 180}}) {
         add(name, l, t, w, h);
         add(std::string(name) + "P", l, t, w, h, false);
     }
@@ -71,7 +75,8 @@ const std::unordered_map<std::string_view, int>& Index() {
     static const std::unordered_map<std::string_view, int> index = [] {
         std::unordered_map<std::string_view, int> m;
         const auto& all = MainControls();
-        for (int i = 0; i < static_cast<int>(all.size()); ++i) m.emplace(all[i].name, i);
+        for (int i = 0; i < static_cast<int>(all.size()); ++i)
+            m.emplace(all[i].name, i);
         return m;
     }();
     return index;

@@ -99,8 +99,8 @@ private:
     WindowTimer m_timer1;
     WindowTimer m_timer2;
     Visibility m_visible;
-    std::vector<QImage> m_pictures;  // as loaded from the skin
-    std::vector<QPixmap> m_scaled;   // scaled to the box at m_scaledDpr
+    std::vector<QImage> m_pictures; // as loaded from the skin
+    std::vector<QPixmap> m_scaled;  // scaled to the box at m_scaledDpr
     using ScaleKey = std::pair<qint64, QSize>;
     QHash<ScaleKey, QPixmap> m_scaleCache;
     QImage m_background;

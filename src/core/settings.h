@@ -44,8 +44,8 @@ struct Settings {
 };
 
 // What a key holds when it is absent from the store.
-struct NoDefault {};                // False, 0 or empty: the store is asked without a default
-struct PathDefault {                // program folder + a backslash literal
+struct NoDefault {}; // False, 0 or empty: the store is asked without a default
+struct PathDefault { // program folder + a backslash literal
     const char* literal;
 };
 using KeyDefault = std::variant<NoDefault, bool, int, const char*, PathDefault>;

@@ -13,9 +13,7 @@ namespace {
 
 const QString kSection = QString::fromLatin1(kSettingsSection);
 
-template <class... F> struct Overload : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overload : F... { using F::operator()...; };
 template <class... F> Overload(F...) -> Overload<F...>;
 
 std::optional<QString> DefaultText(const KeyDefault& d, const QString& programFolder) {

@@ -32,7 +32,9 @@ public:
 class FakeClock final : public IClock {
 public:
     FakeClock() = default;
-    FakeClock(int year, int month, int day, int hour, int minute, int second) { Set(year, month, day, hour, minute, second); }
+    FakeClock(int year, int month, int day, int hour, int minute, int second) {
+        Set(year, month, day, hour, minute, second);
+    }
     LocalMoment Now() const override { return m_now; }
     void Set(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
     void AdvanceMs(std::int64_t ms);

@@ -8,18 +8,24 @@ namespace tl {
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 QStringView TrimBlanks(QStringView s) {
     qsizetype b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
     return s.mid(b, e - b);
 }
 
 } // namespace
 
-double RoundHalfEven(double value) { return std::nearbyint(value); } // default rounding mode is to-nearest-even
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+} // default rounding mode is to-nearest-even
 
 std::optional<double> TextToNumber(QStringView text) {
     const QStringView t = TrimBlanks(text);
@@ -49,7 +55,8 @@ std::optional<double> TextToNumber(QStringView text) {
         ++i;
         if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) s.push_back(static_cast<char>(t[i++].unicode()));
         if (!digitAt(i)) return std::nullopt;
-        while (digitAt(i)) s.push_back(static_cast<char>(t[i++].unicode()));
+        while (digitAt(i))
+            s.push_back(static_cast<char>(t[i++].unicode()));
     }
     if (i != t.size()) return std::nullopt;
     char* end = nullptr;
@@ -86,12 +93,17 @@ std::optional<float> TextToSingle(QStringView text) {
     return static_cast<float>(*v);
 }
 
-QString BoolToText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolToText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
-QString IntToText(long long value) { return QString::number(value); }
+QString IntToText(long long value) {
+    return QString::number(value);
+}
 
 QString SingleToText(float value) {
-    if (std::nearbyint(value) == value && std::fabs(value) < 1e9f) return QString::number(static_cast<long long>(value));
+    if (std::nearbyint(value) == value && std::fabs(value) < 1e9f)
+        return QString::number(static_cast<long long>(value));
     return QString::number(static_cast<double>(value), 'g', 7);
 }
 

@@ -18,9 +18,9 @@ std::optional<bool> TextToBool(QStringView text);
 // Single-precision number, as window positions are kept.
 std::optional<float> TextToSingle(QStringView text);
 
-QString BoolToText(bool value);           // "True" / "False"
-QString IntToText(long long value);       // decimal, minus sign for negatives
-QString SingleToText(float value);        // whole numbers without a fraction
+QString BoolToText(bool value);     // "True" / "False"
+QString IntToText(long long value); // decimal, minus sign for negatives
+QString SingleToText(float value);  // whole numbers without a fraction
 
 // Text against number: the text is converted first; nullopt when it does not convert.
 std::optional<bool> TextEqualsNumber(QStringView text, double number);

@@ -10,20 +10,20 @@
 namespace tl {
 
 enum class DatePattern {
-    hh,       // "21"
-    hhAMPM,   // "09 PM"
-    hAMPM,    // "9 PM"
-    n,        // "5"
-    nn,       // "05"
-    ss,       // "03"
-    hhColonMm,// "21:05"
-    mm,       // month "12"
-    dd,       // "09"
-    ddd,      // "Wed"
-    dddd,     // "Wednesday"
-    mmmm,     // "December"
-    yyyy,     // "2026"
-    AMPM,     // "PM"
+    hh,        // "21"
+    hhAMPM,    // "09 PM"
+    hAMPM,     // "9 PM"
+    n,         // "5"
+    nn,        // "05"
+    ss,        // "03"
+    hhColonMm, // "21:05"
+    mm,        // month "12"
+    dd,        // "09"
+    ddd,       // "Wed"
+    dddd,      // "Wednesday"
+    mmmm,      // "December"
+    yyyy,      // "2026"
+    AMPM,      // "PM"
 };
 
 // Small text without allocation, for the display's 10 Hz path.

@@ -30,7 +30,8 @@ QString ProgramFolder() {
 
 void SetProgramFolder(const QString& folder) {
     QString f = folder;
-    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
+    while (f.size() > 1 && f.endsWith(u'/'))
+        f.chop(1);
     ProgramFolderOverride() = f;
 }
 
@@ -54,8 +55,8 @@ QString ResolveNoCase(const QString& path) {
         if (QFileInfo::exists(exact)) {
             chosen = part;
         } else {
-            const QStringList entries =
-                QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            const QStringList entries = QDir(current).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
             for (const QString& e : entries) {
                 if (e.compare(part, Qt::CaseInsensitive) == 0) {
                     chosen = e;
@@ -98,8 +99,10 @@ std::optional<QString> ReadFirstLine(const QString& path) {
         const qsizetype nl = QByteArrayView(buf, n).indexOf('\n');
         const qsizetype cr = QByteArrayView(buf, n).indexOf('\r');
         qsizetype cut = -1;
-        if (nl >= 0 && cr >= 0) cut = std::min(nl, cr);
-        else cut = nl >= 0 ? nl : cr;
+        if (nl >= 0 && cr >= 0)
+            cut = std::min(nl, cr);
+        else
+            cut = nl >= 0 ? nl : cr;
         if (cut >= 0) {
             bytes.append(buf, cut);
             break;

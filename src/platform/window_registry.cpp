@@ -28,12 +28,16 @@ void Form::closeEvent(QCloseEvent* event) {
 
 WindowRegistry::~WindowRegistry() {
     std::vector<QPointer<Form>> forms;
-    for (const Entry& e : m_entries) forms.push_back(e.form);
+    for (const Entry& e : m_entries)
+        forms.push_back(e.form);
     m_entries.clear();
-    for (const QPointer<Form>& f : forms) delete f.data();
+    for (const QPointer<Form>& f : forms)
+        delete f.data();
 }
 
-void WindowRegistry::Add(std::type_index type, Form* form) { m_entries.push_back(Entry{type, form}); }
+void WindowRegistry::Add(std::type_index type, Form* form) {
+    m_entries.push_back(Entry{type, form});
+}
 
 void WindowRegistry::Remove(const Form* form) {
     const auto before = m_entries.size();
@@ -53,11 +57,14 @@ bool WindowRegistry::Exists(const Form* form) const {
     return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.form == form; });
 }
 
-int WindowRegistry::Count() const { return static_cast<int>(m_entries.size()); }
+int WindowRegistry::Count() const {
+    return static_cast<int>(m_entries.size());
+}
 
 void WindowRegistry::CloseAll() {
     std::vector<QPointer<Form>> forms;
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) forms.push_back(it->form);
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        forms.push_back(it->form);
     for (const QPointer<Form>& f : forms)
         if (f) f->close();
 }

@@ -17,8 +17,10 @@ void WindowTimer::SetInterval(int ms) {
 void WindowTimer::SetEnabled(bool enabled) {
     if (enabled == m_timer.isActive()) return;
     m_aligning = false;
-    if (enabled) m_timer.start(m_interval);
-    else m_timer.stop();
+    if (enabled)
+        m_timer.start(m_interval);
+    else
+        m_timer.stop();
 }
 
 void WindowTimer::StartAligned(int firstDelayMs) {

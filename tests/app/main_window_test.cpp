@@ -76,13 +76,13 @@ TEST_F(MainWindowTest, HitTestFindsTopVisibleControl) {
         int expected;
     };
     for (const Case& c : {
-             Case{{5, 5}, -1},                                  // window background
-             Case{{145, 45}, Ctl("imgLCD")},                    // panel where nothing lies above it
-             Case{Centre("Label1"), Ctl("Label1")},             // the status line above the panel
-             Case{Centre("imgLight"), Ctl("imgLight_Off")},     // the lit lamp is hidden at start
-             Case{Centre("imgDH1_Off"), Ctl("imgDH1_2")},       // digits above the blank-state image
+             Case{{5, 5}, -1},                                                   // window background
+             Case{{145, 45}, Ctl("imgLCD")},                                     // panel where nothing lies above it
+             Case{Centre("Label1"), Ctl("Label1")},                              // the status line above the panel
+             Case{Centre("imgLight"), Ctl("imgLight_Off")},                      // the lit lamp is hidden at start
+             Case{Centre("imgDH1_Off"), Ctl("imgDH1_2")},                        // digits above the blank-state image
              Case{Centre("imgDMT1_Off") + QPointF(-7.5, 0), Ctl("imgDMT1_Off")}, // its first column is its own
-             Case{Centre("imgDD_SUN"), Ctl("imgDD_SAT")},       // the last weekday lies on top
+             Case{Centre("imgDD_SUN"), Ctl("imgDD_SAT")},                        // the last weekday lies on top
              Case{Centre("imgAlarmBut"), Ctl("imgAlarmBut")},
          })
         EXPECT_EQ(main->HitTest(c.at), c.expected) << c.at.x() << "," << c.at.y();
@@ -246,7 +246,8 @@ TEST_F(MainWindowTest, DateButtonSpeaksTimeAfterRelease) {
     Mouse(QEvent::MouseButtonRelease, Centre("imgDateBut"), Qt::LeftButton, Qt::NoButton);
     const QString wave = t.ProgramFolder() + "/wave/";
     EXPECT_EQ(sound.Files(), QStringList({wave + "time.WAV", wave + "10.WAV", wave + "5.WAV", wave + "pm.WAV"}));
-    for (const auto& call : sound.Calls()) EXPECT_EQ(call.flags, kSoundSync);
+    for (const auto& call : sound.Calls())
+        EXPECT_EQ(call.flags, kSoundSync);
 }
 
 // Guards the tick order's last step: at the top of the hour Timer1 chimes the chosen sound.
@@ -282,7 +283,8 @@ TEST_F(MainWindowTest, PicturesScaleFromSourceToDevicePixels) {
     // lands 1:1 on device pixels and stays crisp; scaled down to the box and up again it would be a grey blur.
     QImage checker(66, 94, QImage::Format_RGB32);
     for (int y = 0; y < checker.height(); ++y)
-        for (int x = 0; x < checker.width(); ++x) checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        for (int x = 0; x < checker.width(); ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     const int cell = Ctl("imgDH2_Off") + 1; // imgDH2_0, visible at creation above the blank-state image
     ASSERT_STREQ(MainControls()[static_cast<size_t>(cell)].name, "imgDH2_0");
     for (int c = 0; c < static_cast<int>(MainControls().size()); ++c)

@@ -19,7 +19,8 @@ namespace {
 void CopySkin(const QString& to, const QString& description) {
     const QDir from(QStringLiteral(TL_BUILD_DIR "/Skins/Digital Age"));
     QDir().mkpath(to);
-    for (const QString& f : from.entryList(QDir::Files)) QFile::copy(from.filePath(f), to + "/" + f);
+    for (const QString& f : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(f), to + "/" + f);
     QFile info(to + "/info.txt");
     info.remove();
     ASSERT_TRUE(info.open(QIODevice::WriteOnly));
@@ -31,7 +32,8 @@ protected:
     StartupTest() { WireApp(t.app()); }
     void Skins(std::initializer_list<const char*> names) {
         QDir().mkpath(t.ProgramFolder() + "/Skins");
-        for (const char* n : names) CopySkin(t.ProgramFolder() + "/Skins/" + n, n);
+        for (const char* n : names)
+            CopySkin(t.ProgramFolder() + "/Skins/" + n, n);
     }
     // Both stages, the second as the splash window's first tick.
     void Start() {
@@ -72,7 +74,8 @@ TEST_F(StartupTest, StoredThemeNoChoosesSkin) {
         test::TestApp app;
         WireApp(app.app());
         QDir().mkpath(app.ProgramFolder() + "/Skins");
-        for (const char* n : c.skins) CopySkin(app.ProgramFolder() + "/Skins/" + n, n);
+        for (const char* n : c.skins)
+            CopySkin(app.ProgramFolder() + "/Skins/" + n, n);
         app.config.WriteSettingsFile("[StartUp]\nThemeNo=" + QByteArray::number(c.themeNo) + "\n");
         StartUpStage1(app.app());
         app.app().registry.Find<FrmSplash>()->Timer1().Fire();
@@ -92,7 +95,8 @@ TEST_F(StartupTest, NoUsableSkinEndsWithMessageAndWritesNothing) {
         test::TestApp app;
         WireApp(app.app());
         QDir().mkpath(app.ProgramFolder() + "/Skins");
-        for (const char* n : c.skins) CopySkin(app.ProgramFolder() + "/Skins/" + n, n);
+        for (const char* n : c.skins)
+            CopySkin(app.ProgramFolder() + "/Skins/" + n, n);
         app.config.WriteSettingsFile("[StartUp]\nThemeNo=" + QByteArray::number(c.themeNo) + "\n");
         const QByteArray before = app.config.ReadSettingsFile();
         StartUpStage1(app.app());

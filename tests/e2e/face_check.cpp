@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QRegion skip;
-    for (const char* name : {"imgDS1_0", "imgDS2_0", "imgDDot", "imgDDot2"}) skip += tl::FrmMain::BoxOf(tl::Ctl(name));
+    for (const char* name : {"imgDS1_0", "imgDS2_0", "imgDDot", "imgDDot2"})
+        skip += tl::FrmMain::BoxOf(tl::Ctl(name));
     long differing = 0, compared = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {

@@ -38,11 +38,15 @@ TempConfigHome::TempConfigHome() {
 }
 
 TempConfigHome::~TempConfigHome() {
-    if (m_hadOld) qputenv("XDG_CONFIG_HOME", m_old);
-    else qunsetenv("XDG_CONFIG_HOME");
+    if (m_hadOld)
+        qputenv("XDG_CONFIG_HOME", m_old);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
-QString TempConfigHome::SettingsFile() const { return SettingsFilePath(QStringLiteral("Tempolite")); }
+QString TempConfigHome::SettingsFile() const {
+    return SettingsFilePath(QStringLiteral("Tempolite"));
+}
 
 void TempConfigHome::WriteSettingsFile(const QByteArray& content) const {
     const QString path = SettingsFile();
@@ -59,7 +63,8 @@ QByteArray TempConfigHome::ReadSettingsFile() const {
 TestApp::TestApp() {
     tl::SetProgramFolder(m_programDir.path());
     m_store = std::make_unique<SettingsStore>();
-    m_app.reset(new App{Settings{}, clock, sound, pump, messages, urls, process, *m_store, m_programDir.path(), {}, {}, {}});
+    m_app.reset(
+        new App{Settings{}, clock, sound, pump, messages, urls, process, *m_store, m_programDir.path(), {}, {}, {}});
 }
 
 TestApp::~TestApp() {
