@@ -1,14 +1,13 @@
 #include "skins/skin_loader.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-#include <QHash>
-
 #include "core/app.h"
 #include "platform/paths.h"
 #include "skins/frm_chose_skin.h"
 #include "skins/skin_info.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPointer>
 
