@@ -290,6 +290,7 @@ void FrmMain::ButtonAction(int button) {
         Shutdown();
     } else if (name == "imgMontBut") {
         FrmChoseSkin& chooser = FrmChoseSkin::Touch(m_app);
+        if (!chooser.isVisible()) PlaceBeside(chooser);
         chooser.show();
         chooser.raise();
         chooser.activateWindow();
@@ -298,6 +299,19 @@ void FrmMain::ButtonAction(int button) {
         SayTime();
     }
     // The alarm, options and about buttons get their dialogs with those windows.
+}
+
+void FrmMain::PlaceBeside(QWidget& window) const {
+    // To the right of the clock where the screen has room, else to its left; never off the screen's top.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const QSize size = window.frameSize().isValid() ? window.frameSize() : window.size();
+    int left = frameGeometry().right() + 8;
+    if (!screen.isNull() && left + size.width() > screen.right()) left = frameGeometry().left() - 8 - size.width();
+    if (!screen.isNull())
+        left = std::clamp(left, screen.left(), std::max(screen.left(), screen.right() - size.width()));
+    const int top =
+        screen.isNull() ? y() : std::clamp(y(), screen.top(), std::max(screen.top(), screen.bottom() - size.height()));
+    window.move(left, top);
 }
 
 void FrmMain::Shutdown() {

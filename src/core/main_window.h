@@ -93,6 +93,7 @@ private:
     void Rescale(int control);
     void RescaleAll(qreal dpr);
     void ButtonAction(int button);
+    void PlaceBeside(QWidget& window) const;
 
     App& m_app;
     SettingsDateSwitches m_settingsSwitches;

@@ -8,6 +8,7 @@
 #include "ui/url_link.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,6 +56,9 @@ FrmChoseSkin::FrmChoseSkin(App& app)
     m_urlLink1->setObjectName(QStringLiteral("URLLink1"));
     m_urlLink1->setGeometry(Twips(2810, 3360, 1215, 255));
     m_urlLink1->SetText(QStringLiteral("Get more skins"));
+    // Fonts here are wider than the ones the box was drawn for: grow the link leftwards rather than cut its text.
+    if (const int overflow = m_urlLink1->lblURL().width() - m_urlLink1->width(); overflow > 0)
+        m_urlLink1->setGeometry(m_urlLink1->geometry().adjusted(-overflow, 0, 0, 0));
 
     m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
     m_cmdExit->setGeometry(Twips(2760, 3720, 1215, 375));
