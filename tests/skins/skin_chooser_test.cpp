@@ -45,7 +45,13 @@ TEST(SkinChooser, WindowHasItsFixedLayout) {
     EXPECT_TRUE(chooser.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(chooser.List1().geometry(), QRect(0, 0, 177, 225));
     EXPECT_EQ(chooser.Text1().geometry(), QRect(0, 232, 177, 41));
-    EXPECT_EQ(chooser.URLLink1().geometry(), QRect(187, 224, 81, 17));
+    // The link keeps its row and right edge; where the font is wider than its box it grows leftwards, never cut.
+    const QRect link = chooser.URLLink1().geometry();
+    EXPECT_EQ(link.right(), QRect(187, 224, 81, 17).right());
+    EXPECT_EQ(link.top(), 224);
+    EXPECT_EQ(link.height(), 17);
+    EXPECT_LE(link.left(), 187);
+    EXPECT_LE(chooser.URLLink1().lblURL().width(), link.width());
     EXPECT_EQ(chooser.cmdExit().geometry(), QRect(184, 248, 81, 25));
     EXPECT_EQ(chooser.cmdExit().text(), QStringLiteral("&Exit"));
     EXPECT_EQ(chooser.List1().palette().color(QPalette::Base), QColor(Qt::black));
