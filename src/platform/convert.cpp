@@ -6,8 +6,6 @@
 
 namespace tl {
 
-namespace {
-
 bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
@@ -21,11 +19,10 @@ QStringView TrimBlanks(QStringView s) {
     return s.mid(b, e - b);
 }
 
-} // namespace
-
+// The default rounding mode rounds to nearest, halves to even.
 double RoundHalfEven(double value) {
     return std::nearbyint(value);
-} // default rounding mode is to-nearest-even
+}
 
 std::optional<double> TextToNumber(QStringView text) {
     const QStringView t = TrimBlanks(text);

@@ -8,6 +8,10 @@
 
 namespace tl {
 
+// Blanks (spaces and tabs) before and after removed; what the text rules and the settings file both ignore.
+bool IsBlank(QChar c);
+QStringView TrimBlanks(QStringView text);
+
 // Decimal number with optional sign, fraction and exponent; blanks before and after are ignored.
 std::optional<double> TextToNumber(QStringView text);
 // Rounds halves to the even neighbour; fails outside -32768..32767.

@@ -1,5 +1,7 @@
 #include "platform/settings_store.h"
 
+#include "platform/convert.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,19 +21,6 @@ struct Line {
     QString name;   // section name, or the entry's key
     QString value;  // the entry's decoded value
 };
-
-bool IsBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-QStringView TrimBlanks(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
 
 int HexDigit(QChar c) {
     if (c >= u'0' && c <= u'9') return c.unicode() - u'0';

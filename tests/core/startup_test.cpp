@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tl {
 namespace {
 
@@ -25,6 +27,17 @@ void CopySkin(const QString& to, const QString& description) {
     info.remove();
     ASSERT_TRUE(info.open(QIODevice::WriteOnly));
     info.write(("030 038 034 " + description + "\r\n").toUtf8());
+}
+
+// A fresh app whose program folder holds the given skins and whose settings store the given ThemeNo.
+std::unique_ptr<test::TestApp> AppWithSkins(const std::vector<const char*>& skins, int themeNo) {
+    auto app = std::make_unique<test::TestApp>();
+    WireApp(app->app());
+    QDir().mkpath(app->ProgramFolder() + "/Skins");
+    for (const char* n : skins)
+        CopySkin(app->ProgramFolder() + "/Skins/" + n, n);
+    app->config.WriteSettingsFile("[StartUp]\nThemeNo=" + QByteArray::number(themeNo) + "\n");
+    return app;
 }
 
 class StartupTest : public ::testing::Test {
@@ -71,12 +84,8 @@ TEST_F(StartupTest, StoredThemeNoChoosesSkin) {
     };
     for (const Case& c : {Case{{"A", "B", "Digital Age"}, 7, "B"}, Case{{"A", "B", "Digital Age"}, 2, "Digital Age"},
                           Case{{"Digital Age"}, 0, "Digital Age"}}) {
-        test::TestApp app;
-        WireApp(app.app());
-        QDir().mkpath(app.ProgramFolder() + "/Skins");
-        for (const char* n : c.skins)
-            CopySkin(app.ProgramFolder() + "/Skins/" + n, n);
-        app.config.WriteSettingsFile("[StartUp]\nThemeNo=" + QByteArray::number(c.themeNo) + "\n");
+        const auto owned = AppWithSkins(c.skins, c.themeNo);
+        test::TestApp& app = *owned;
         StartUpStage1(app.app());
         app.app().registry.Find<FrmSplash>()->Timer1().Fire();
         EXPECT_EQ(app.settings().ThemePath, app.ProgramFolder() + "/Skins/" + c.applied) << c.themeNo;
@@ -92,12 +101,8 @@ TEST_F(StartupTest, NoUsableSkinEndsWithMessageAndWritesNothing) {
         int themeNo;
     };
     for (const Case& c : {Case{{}, 1}, Case{{"Digital Age"}, 1}}) {
-        test::TestApp app;
-        WireApp(app.app());
-        QDir().mkpath(app.ProgramFolder() + "/Skins");
-        for (const char* n : c.skins)
-            CopySkin(app.ProgramFolder() + "/Skins/" + n, n);
-        app.config.WriteSettingsFile("[StartUp]\nThemeNo=" + QByteArray::number(c.themeNo) + "\n");
+        const auto owned = AppWithSkins(c.skins, c.themeNo);
+        test::TestApp& app = *owned;
         const QByteArray before = app.config.ReadSettingsFile();
         StartUpStage1(app.app());
         app.app().registry.Find<FrmSplash>()->Timer1().Fire();
