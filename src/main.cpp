@@ -1,6 +1,6 @@
 // Wiring only: the real services, the App, and start-up.
-#include "core/app.h"
-#include "core/startup.h"
+#include "app/startup.h"
+#include "face/app.h"
 #include "platform/paths.h"
 #include "platform/sdl_sound.h"
 
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     tl::DesktopUrlOpener urls;
     tl::RealProcess process;
     tl::SettingsStore store;
-    tl::App app{tl::Settings{}, clock, *sound, pump, messages, urls, process, store, tl::ProgramFolder(), {}, {}, {}};
+    tl::App app{
+        {clock, *sound, pump, messages, urls, process, store, tl::ProgramFolder()}, tl::Settings{}, {}, {}, {}, {}};
     tl::WireApp(app);
     QObject::connect(&app.registry, &tl::WindowRegistry::AllClosed, &qapp, [] { QCoreApplication::exit(0); });
 

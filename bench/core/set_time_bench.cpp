@@ -1,6 +1,6 @@
 // The display's 10 Hz path: one SetTime into a display that keeps its visibility and applies only the changes, as
 // the main window does. Most ticks change nothing (aim: under 2 us); a new minute changes the most digits.
-#include "core/lcd_composer.h"
+#include "face/lcd_composer.h"
 #include "support/recording_display.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "clock_harness.h"
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/paths.h"
 #include "skins/skin_loader.h"
 
@@ -33,11 +33,16 @@ ClockHarness::ClockHarness(const QString& programFolder)
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     m_store = std::make_unique<SettingsStore>();
     SetProgramFolder(programFolder);
-    m_app.reset(new App{
-        Settings{}, m_clock, m_sound, m_pump, *m_messages, m_urls, *m_process, *m_store, ProgramFolder(), {}, {}, {}});
+    m_app.reset(new App{{m_clock, m_sound, m_pump, *m_messages, m_urls, *m_process, *m_store, ProgramFolder()},
+                        Settings{},
+                        {},
+                        {},
+                        {},
+                        {}});
     WireApp(*m_app);
     FrmMain& main = FrmMain::Touch(*m_app);
-    GetMySetting(main, *m_store, m_app->settings, m_clock, m_app->programFolder);
+    const WindowPlace place = GetMySetting(*m_store, m_app->settings, m_app->programFolder);
+    main.MoveToTwips(place.left, place.top);
     SetThemeElse(*m_app);
     main.Timer1().SetEnabled(false);
     main.Timer2().SetEnabled(false);

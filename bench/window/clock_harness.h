@@ -3,8 +3,8 @@
 // XDG_CONFIG_HOME, and the program folder pointed at a build folder so that the real skins load. Construct it after
 // the QApplication.
 
-#include "core/app.h"
-#include "core/main_window.h"
+#include "app/main_window.h"
+#include "face/app.h"
 
 #include <QTemporaryDir>
 

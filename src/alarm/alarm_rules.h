@@ -2,7 +2,7 @@
 // The alarm's rules over plain fields: the status-line texts and the alarm-past test used when a saved alarm is
 // restored. Any field values are accepted; texts that do not convert simply never compare equal.
 
-#include "core/settings.h"
+#include "model/settings.h"
 #include "platform/clock.h"
 
 #include <QString>

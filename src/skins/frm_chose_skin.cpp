@@ -1,7 +1,7 @@
 #include "skins/frm_chose_skin.h"
 
-#include "core/app.h"
-#include "core/main_controls.h"
+#include "face/app.h"
+#include "face/main_controls.h"
 #include "platform/paths.h"
 #include "skins/skin_info.h"
 #include "skins/skin_loader.h"

@@ -1,6 +1,6 @@
 #include "skins/skin_info.h"
 
-#include "core/main_controls.h"
+#include "face/main_controls.h"
 #include "platform/convert.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "skins/skin_loader.h"
 
-#include "core/app.h"
+#include "face/app.h"
 #include "platform/paths.h"
 #include "skins/frm_chose_skin.h"
 #include "skins/skin_info.h"

@@ -1,8 +1,8 @@
 // Compares a screenshot of the running clock with the face that the same code renders off screen for the same
 // moment and skin. Seconds and the blinking separators are left out: the real clock has ticked on meanwhile.
 // Usage: e2e_face_check <program folder> <screenshot.png> <year> <month> <day> <hour> <minute> <second>
-#include "core/main_window.h"
-#include "core/startup.h"
+#include "app/main_window.h"
+#include "app/startup.h"
 #include "platform/paths.h"
 #include "skins/skin_loader.h"
 
@@ -49,10 +49,12 @@ int main(int argc, char** argv) {
     tl::DesktopUrlOpener urls;
     NoEnd process;
     tl::SettingsStore store;
-    tl::App app{tl::Settings{}, clock, sound, pump, messages, urls, process, store, tl::ProgramFolder(), {}, {}, {}};
+    tl::App app{
+        {clock, sound, pump, messages, urls, process, store, tl::ProgramFolder()}, tl::Settings{}, {}, {}, {}, {}};
     tl::WireApp(app);
     tl::FrmMain& main = tl::FrmMain::Touch(app);
-    tl::GetMySetting(main, store, app.settings, clock, app.programFolder);
+    const tl::WindowPlace place = tl::GetMySetting(store, app.settings, app.programFolder);
+    main.MoveToTwips(place.left, place.top);
     tl::SetThemeElse(app);
     main.SetTime();
     const QImage expected = main.RenderFace(1.0).convertToFormat(QImage::Format_RGB32);

@@ -1,11 +1,11 @@
 #pragma once
 // A stand-in for the main window that records every skin call in order and what each element shows now.
 
-#include "core/app.h"
-#include "core/main_controls.h"
+#include "face/app.h"
+#include "face/main_controls.h"
+#include "face/skin_target.h"
 #include "platform/paths.h"
 #include "skins/skin_info.h"
-#include "skins/skin_target.h"
 #include "support/skin_factory.h"
 #include "support/test_app.h"
 

@@ -1,4 +1,4 @@
-#include "core/main_controls.h"
+#include "face/main_controls.h"
 #include "skins/skin_info.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // A display that behaves like the main window's: it starts with every control's visibility at creation and applies
 // only the changes a SetTime asks for. Tests read the visibility back by control name.
 
-#include "core/lcd_composer.h"
-#include "core/main_controls.h"
+#include "face/lcd_composer.h"
+#include "face/main_controls.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // A whole App over fakes: a fake clock, recording message boxes, process end and URL opening, a temporary
 // XDG_CONFIG_HOME for the real settings file, and a temporary program folder.
 
-#include "core/app.h"
+#include "face/app.h"
 
 #include <QTemporaryDir>
 #include <functional>

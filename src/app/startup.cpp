@@ -1,8 +1,9 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
-#include "core/frm_splash.h"
-#include "core/main_window.h"
-#include "core/settings_io.h"
+#include "alarm/alarm_check.h"
+#include "app/frm_splash.h"
+#include "app/main_window.h"
+#include "model/settings_io.h"
 #include "platform/memory.h"
 #include "skins/skin_loader.h"
 
@@ -10,6 +11,7 @@ namespace tl {
 
 void WireApp(App& app) {
     app.skinTarget = [&app]() -> ISkinTarget& { return FrmMain::Touch(app); };
+    app.mainFace = [&app]() -> IMainFace& { return FrmMain::Touch(app); };
     app.closeSplash = [&app] {
         if (auto* splash = app.registry.Find<FrmSplash>()) splash->Unload();
     };
@@ -17,7 +19,9 @@ void WireApp(App& app) {
 
 void StartUpStage1(App& app) {
     FrmMain& main = FrmMain::Touch(app);
-    GetMySetting(main, app.store, app.settings, app.clock, app.programFolder);
+    const WindowPlace place = GetMySetting(app.store, app.settings, app.programFolder);
+    main.MoveToTwips(place.left, place.top);
+    RestoreAlarm(app.settings, app.clock, main);
     if (app.settings.Blink) {
         main.Timer2().SetEnabled(true);
     } else {
@@ -25,18 +29,22 @@ void StartUpStage1(App& app) {
         main.SetControlVisible(Ctl("imgDDot"), true);
         main.SetControlVisible(Ctl("imgDDot2"), true);
     }
-    FrmSplash::Touch(app).show();
+    // The splash is on screen before the skin loads: its timer starts only once it has been shown and painted, so
+    // the second stage runs from the event loop and never inside show().
+    FrmSplash& splash = FrmSplash::Touch(app);
+    splash.show();
+    splash.repaint();
+    splash.Timer1().SetEnabled(true);
 }
 
 void StartUpStage2(App& app, FrmSplash& splash) {
-    splash.show();
+    splash.Timer1().SetEnabled(false); // runs once, even if the skin load lets events run
     SetThemeElse(app);
     if (app.process.Ended()) return;
     ReleaseFreeMemory(); // the decoding buffers of the skin are gone
     FrmMain& main = FrmMain::Touch(app);
     main.SetTime(); // the face is right from its first frame, not 100 ms later
     main.show();
-    splash.Timer1().SetEnabled(false);
 }
 
 } // namespace tl

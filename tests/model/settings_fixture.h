@@ -2,10 +2,11 @@
 // What the settings tests share: a temporary config home and program folder, a fake window, a fixed clock, and
 // the first-run record the rules promise.
 
-#include "core/settings.h"
-#include "core/settings_io.h"
+#include "alarm/alarm_check.h"
+#include "model/settings.h"
+#include "model/settings_io.h"
 #include "platform/clock.h"
-#include "support/fake_settings_host.h"
+#include "support/fake_main_face.h"
 #include "support/test_app.h"
 
 #include <QTemporaryDir>
@@ -45,11 +46,14 @@ protected:
     }
     void Load() {
         SettingsStore store;
-        GetMySetting(host, store, settings, clock, Folder());
+        // As start-up does: the window to the stored place, then the saved alarm onto the lamp.
+        const WindowPlace place = GetMySetting(store, settings, Folder());
+        host.MoveToTwips(place.left, place.top);
+        RestoreAlarm(settings, clock, host);
     }
 
     TempConfigHome config;
-    FakeSettingsHost host;
+    FakeMainFace host;
     Settings settings;
     FakeClock clock{2026, 12, 9, 9, 5, 3}; // a Wednesday morning
 

@@ -1,4 +1,4 @@
-#include "core/main_controls.h"
+#include "face/main_controls.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The main window: its control table on screen, hit-testing, dragging, the buttons' pressed pictures, the blink
 // timer and painting only what changed.
-#include "core/main_window.h"
-#include "core/startup.h"
+#include "app/main_window.h"
+#include "app/startup.h"
 #include "skins/frm_chose_skin.h"
 #include "support/recording_sound.h"
 #include "support/test_app.h"
@@ -128,6 +128,20 @@ TEST_F(MainWindowTest, EveryButtonShowsPressedPictureWhileHeld) {
             EXPECT_FALSE(main->IsControlVisible(Ctl(pressed))) << button;
         }
     }
+}
+
+// Guards a second mouse button pressed on another button while the first is held: only the button that took the
+// press shows its pressed picture, the release puts it back, and nothing stays pressed.
+TEST_F(MainWindowTest, SecondButtonPressedMeanwhileLeavesNothingPressed) {
+    Mouse(QEvent::MouseButtonPress, Centre("imgMontBut"), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonPress, Centre("imgYearBut"), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_TRUE(main->IsControlVisible(Ctl("imgMontButP")));
+    EXPECT_FALSE(main->IsControlVisible(Ctl("imgYearButP")));
+    Mouse(QEvent::MouseButtonRelease, Centre("imgYearBut"), Qt::RightButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Centre("imgMontBut"), Qt::LeftButton, Qt::NoButton);
+    for (const char* pressed :
+         {"imgAlarmButP", "imgOptButP", "imgExitButP", "imgMontButP", "imgDateButP", "imgYearButP"})
+        EXPECT_FALSE(main->IsControlVisible(Ctl(pressed))) << pressed;
 }
 
 // Guards the blink: with seconds on both separators follow imgDDot2 together; with seconds off only imgDDot blinks.

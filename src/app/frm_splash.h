@@ -1,7 +1,7 @@
 #pragma once
 // frmSplash: shown while the skin loads; its 1 ms timer runs the second stage of start-up.
 
-#include "core/app.h"
+#include "face/app.h"
 #include "platform/window_registry.h"
 #include "platform/window_timer.h"
 

@@ -1,4 +1,4 @@
-#include "core/main_window.h"
+#include "app/main_window.h"
 
 #include "platform/convert.h"
 #include "platform/paths.h"
@@ -212,6 +212,18 @@ void FrmMain::paintEvent(QPaintEvent* event) {
 }
 
 void FrmMain::Paint(QPainter& p, const QRect& area) {
+    if (!m_faceOffset.isNull()) {
+        // The face shifted inside its window: what the shift uncovers is black, the rest is the face moved.
+        p.fillRect(area, Qt::black);
+        p.translate(m_faceOffset);
+        PaintFace(p, area.translated(-m_faceOffset));
+        p.translate(-m_faceOffset);
+        return;
+    }
+    PaintFace(p, area);
+}
+
+void FrmMain::PaintFace(QPainter& p, const QRect& area) {
     const QRect background(QPoint(0, 0), m_background.size());
     if (!background.contains(area)) p.fillRect(area, Qt::black);
     if (!m_backgroundScaled.isNull()) p.drawPixmap(QPoint(0, 0), m_backgroundScaled); // clipped to the area
@@ -252,11 +264,15 @@ int FrmMain::HitTest(QPointF pos) const {
 void FrmMain::mousePressEvent(QMouseEvent* event) {
     const int hit = HitTest(event->position());
     if (const Button* b = hit >= 0 ? ButtonOf(hit) : nullptr) {
-        if (m_pressedButton < 0) m_pressedButton = b->normal;
+        // Only the button that took the press shows its pressed picture: a second mouse button pressed elsewhere
+        // meanwhile changes nothing, and the next release puts the first one back.
+        if (m_pressedButton >= 0) return;
+        m_pressedButton = b->normal;
         SetControlVisible(b->pressed, true);
         return;
     }
-    if (hit >= 0) return; // the LCD, the lamp or the status line: no drag
+    if (m_pressedButton >= 0) return; // a button is held: no drag either
+    if (hit >= 0) return;             // the LCD, the lamp or the status line: no drag
     const QPointF p = event->position() * kTwipsPerPixel;
     m_dragOriginTwips = QPointF(RoundHalfEven(p.x()), RoundHalfEven(p.y()));
     m_dragging = true;
@@ -318,7 +334,8 @@ void FrmMain::Shutdown() {
     if (m_shuttingDown) return;
     m_shuttingDown = true;
     QString reason;
-    if (!SaveMySetting(*this, m_app.store, m_app.settings, m_app.programFolder, &reason)) {
+    if (!SaveMySetting(m_app.store, m_app.settings, {LeftTwips(), TopTwips()}, LightVisible(), m_app.programFolder,
+                       &reason)) {
         m_app.messages.Show(
             QStringLiteral("Your settings could not be saved to %1.\r\n\r\n%2\r\n\r\nThe settings saved "
                            "before are kept.")
@@ -354,6 +371,22 @@ double FrmMain::LeftTwips() const {
 }
 double FrmMain::TopTwips() const {
     return IsWayland() ? m_placedTwips.y() : static_cast<double>(y()) * kTwipsPerPixel;
+}
+
+bool FrmMain::CanMoveItself() const {
+    return !IsWayland();
+}
+
+void FrmMain::SetFaceOffset(QPoint pixels) {
+    if (pixels == m_faceOffset) return;
+    m_faceOffset = pixels;
+    update();
+}
+
+void FrmMain::FlushToScreen() {
+    // Paint what is pending and hand the window system the move; user input waits for the caller to finish.
+    if (!m_pendingPaint.isNull() || isVisible()) repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void FrmMain::SetLightVisible(bool visible) {

@@ -2,7 +2,7 @@
 // Start-up in two stages: settings and the hidden main window first, then, from the splash window's timer, the
 // skin and the main window shown.
 
-#include "core/app.h"
+#include "face/app.h"
 
 namespace tl {
 

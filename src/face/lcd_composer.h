@@ -3,8 +3,8 @@
 // and SetTime, which turns a moment into the visibility of every display image. A character for which a cell has
 // no member leaves that cell unchanged.
 
-#include "core/main_controls.h"
-#include "core/settings.h"
+#include "face/main_controls.h"
+#include "model/settings.h"
 #include "platform/clock.h"
 
 #include <array>

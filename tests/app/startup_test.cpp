@@ -1,7 +1,7 @@
 // Start-up in its two stages with real skins (our own, from the build tree) in a temporary program folder.
-#include "core/frm_splash.h"
-#include "core/main_window.h"
-#include "core/startup.h"
+#include "app/frm_splash.h"
+#include "app/main_window.h"
+#include "app/startup.h"
 #include "skins/frm_chose_skin.h"
 #include "support/test_app.h"
 
@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,16 @@ std::unique_ptr<test::TestApp> AppWithSkins(const std::vector<const char*>& skin
     return app;
 }
 
+// Stage 1, then the splash's timer as the event loop would run it: the splash is held through a guarded pointer, so
+// a splash that stage 1 had already closed fails the test instead of crashing it.
+void StartBoth(test::TestApp& app) {
+    StartUpStage1(app.app());
+    QPointer<FrmSplash> splash = app.app().registry.Find<FrmSplash>();
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(splash->Timer1().Enabled());
+    splash->Timer1().Fire();
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() { WireApp(t.app()); }
@@ -49,10 +60,7 @@ protected:
             CopySkin(t.ProgramFolder() + "/Skins/" + n, n);
     }
     // Both stages, the second as the splash window's first tick.
-    void Start() {
-        StartUpStage1(t.app());
-        if (FrmSplash* splash = t.app().registry.Find<FrmSplash>()) splash->Timer1().Fire();
-    }
+    void Start() { StartBoth(t); }
     FrmMain& Main() { return FrmMain::Touch(t.app()); }
 
     test::TestApp t;
@@ -86,8 +94,7 @@ TEST_F(StartupTest, StoredThemeNoChoosesSkin) {
                           Case{{"Digital Age"}, 0, "Digital Age"}}) {
         const auto owned = AppWithSkins(c.skins, c.themeNo);
         test::TestApp& app = *owned;
-        StartUpStage1(app.app());
-        app.app().registry.Find<FrmSplash>()->Timer1().Fire();
+        StartBoth(app);
         EXPECT_EQ(app.settings().ThemePath, app.ProgramFolder() + "/Skins/" + c.applied) << c.themeNo;
         EXPECT_TRUE(FrmMain::Touch(app.app()).isVisible());
         EXPECT_TRUE(app.messages.shown.empty());
@@ -104,8 +111,7 @@ TEST_F(StartupTest, NoUsableSkinEndsWithMessageAndWritesNothing) {
         const auto owned = AppWithSkins(c.skins, c.themeNo);
         test::TestApp& app = *owned;
         const QByteArray before = app.config.ReadSettingsFile();
-        StartUpStage1(app.app());
-        app.app().registry.Find<FrmSplash>()->Timer1().Fire();
+        StartBoth(app);
         EXPECT_TRUE(app.process.ended);
         ASSERT_EQ(app.messages.shown.size(), 1u);
         EXPECT_EQ(app.messages.shown[0].title, "No skin to set");
@@ -147,6 +153,24 @@ TEST_F(StartupTest, ArmedAlarmRestoredOnlyWhenAhead) {
         EXPECT_EQ(main.StatusCaption(), c.lit ? QString("alarm set to: 10:0:0 AM   2026/December    Wednesday")
                                               : QString("alarm did not set"));
     }
+}
+
+// Guards the order of the stages: stage 1 ends with the splash painted on screen and its timer running, the main
+// window still hidden; only the splash's tick, from the event loop, loads the skin and shows the clock.
+TEST_F(StartupTest, SplashIsPaintedBeforeTheSkinLoads) {
+    Skins({"A", "B", "Digital Age"});
+    StartUpStage1(t.app());
+    QPointer<FrmSplash> splash = t.app().registry.Find<FrmSplash>();
+    ASSERT_TRUE(splash);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->Timer1().Enabled());
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_TRUE(Main().BackgroundPicture().isNull());
+    splash->Timer1().Fire();
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_FALSE(Main().BackgroundPicture().isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
 }
 
 // Guards the splash window: centred, dark blue, the version and both pictures shown, its stage-2 timer at 1 ms.

@@ -1,6 +1,6 @@
-#include "core/frm_splash.h"
+#include "app/frm_splash.h"
 
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -56,8 +56,7 @@ FrmSplash::FrmSplash(App& app)
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 
     m_timer1.SetInterval(1);
-    m_timer1.OnTick([this] { StartUpStage2(m_app, *this); });
-    m_timer1.SetEnabled(true);
+    m_timer1.OnTick([this] { StartUpStage2(m_app, *this); }); // enabled by start-up once the splash is painted
 }
 
 } // namespace tl

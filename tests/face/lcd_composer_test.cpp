@@ -1,4 +1,4 @@
-#include "core/lcd_composer.h"
+#include "face/lcd_composer.h"
 
 #include "support/recording_display.h"
 

@@ -1,6 +1,5 @@
-#include "core/settings_io.h"
+#include "model/settings_io.h"
 
-#include "alarm/alarm_rules.h"
 #include "platform/convert.h"
 #include "platform/paths.h"
 
@@ -64,31 +63,22 @@ QString WholeText(double twips) {
 
 } // namespace
 
-void GetMySetting(ISettingsHost& host, SettingsStore& store, Settings& settings, const IClock& clock,
-                  const QString& programFolder) {
-    const double left = Position(store, QStringLiteral("Left"));
-    const double top = Position(store, QStringLiteral("Top"));
-    host.MoveToTwips(left, top);
-
+WindowPlace GetMySetting(SettingsStore& store, Settings& settings, const QString& programFolder) {
+    const WindowPlace place{Position(store, QStringLiteral("Left")), Position(store, QStringLiteral("Top"))};
     for (const SettingsKey& key : SettingsKeys()) {
         const QString name = QString::fromLatin1(key.name);
         const auto whenMissing = DefaultText(key.whenMissing, programFolder);
         const QString text = whenMissing ? store.Read(kSection, name, *whenMissing) : store.Read(kSection, name, {});
         Assign(settings, key.field, text);
     }
-
-    if (!settings.LightOn) return;
-    const bool past = CheckIfBefore(settings, clock);
-    host.SetLightVisible(!past);
-    if (past) return;
-    host.SetStatusCaption(AlarmStatusText(settings));
+    return place;
 }
 
-bool SaveMySetting(ISettingsHost& host, SettingsStore& store, Settings& settings, const QString& programFolder,
-                   QString* reason) {
-    settings.LightOn = host.LightVisible();
-    store.Write(kSection, QStringLiteral("Left"), WholeText(host.LeftTwips()));
-    store.Write(kSection, QStringLiteral("Top"), WholeText(host.TopTwips()));
+bool SaveMySetting(SettingsStore& store, Settings& settings, WindowPlace place, bool lightOn,
+                   const QString& programFolder, QString* reason) {
+    settings.LightOn = lightOn;
+    store.Write(kSection, QStringLiteral("Left"), WholeText(place.left));
+    store.Write(kSection, QStringLiteral("Top"), WholeText(place.top));
     for (const SettingsKey& key : SettingsKeys())
         store.Write(kSection, QString::fromLatin1(key.name), Text(settings, key.field));
     store.Write(kSection, QStringLiteral("Path"), programFolder);

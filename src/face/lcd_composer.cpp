@@ -1,4 +1,4 @@
-#include "core/lcd_composer.h"
+#include "face/lcd_composer.h"
 
 #include "platform/date_text.h"
 

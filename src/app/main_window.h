@@ -3,13 +3,13 @@
 // ones, top first; pictures are scaled once per skin load to their boxes at the screen's pixel ratio and drawn 1:1,
 // and a change repaints only the boxes that changed. Missing pictures simply draw nothing.
 
-#include "core/app.h"
-#include "core/lcd_composer.h"
-#include "core/main_controls.h"
-#include "core/settings_io.h"
+#include "face/app.h"
+#include "face/lcd_composer.h"
+#include "face/main_controls.h"
+#include "face/main_face.h"
+#include "model/settings_io.h"
 #include "platform/window_registry.h"
 #include "platform/window_timer.h"
-#include "skins/skin_target.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,7 +23,7 @@
 
 namespace tl {
 
-class FrmMain final : public Form, public ISettingsHost, public IDisplayTarget, public ISkinTarget {
+class FrmMain final : public Form, public IMainFace, public IDisplayTarget {
     Q_OBJECT
 public:
     // The one main window; asking for it creates it hidden and starts its timers.
@@ -47,7 +47,6 @@ public:
     const Visibility& VisibleControls() const { return m_visible; }
     QImage ControlPicture(int control) const { return m_pictures[static_cast<size_t>(control)]; }
     QImage BackgroundPicture() const { return m_background; }
-    QString StatusCaption() const { return m_caption; }
     QColor StatusColor() const { return m_statusColor; }
 
     // Top-most visible control under a point of the client area (pixels), or -1 for the window background.
@@ -58,13 +57,19 @@ public:
     // The face as it is on screen, for tests and previews.
     QImage RenderFace(qreal devicePixelRatio = 1.0);
 
-    // ISettingsHost
-    void MoveToTwips(double left, double top) override;
+    // IMainFace
+    bool LightVisible() const override;
+    void SetLightVisible(bool visible) override;
+    QString StatusCaption() const override { return m_caption; }
+    void SetStatusCaption(const QString& caption) override;
     double LeftTwips() const override;
     double TopTwips() const override;
-    void SetLightVisible(bool visible) override;
-    bool LightVisible() const override;
-    void SetStatusCaption(const QString& caption) override;
+    void MoveToTwips(double left, double top) override;
+    bool CanMoveItself() const override;
+    void SetFaceOffset(QPoint pixels) override;
+    void FlushToScreen() override;
+    void RefreshNow() override { SetTime(); }
+    QWidget* Widget() override { return this; }
     // IDisplayTarget
     void ApplyVisibility(const Visibility& mask, const Visibility& value) override;
     // ISkinTarget
@@ -90,6 +95,7 @@ private:
     void Timer2Tick();
     void Invalidate(const QRect& box);
     void Paint(QPainter& p, const QRect& area);
+    void PaintFace(QPainter& p, const QRect& area);
     void Rescale(int control);
     void RescaleAll(qreal dpr);
     void ButtonAction(int button);
@@ -114,6 +120,7 @@ private:
     bool m_dragging = false;
     QPointF m_dragOriginTwips;
     QPointF m_placedTwips{1500, 1500};
+    QPoint m_faceOffset; // the face shifted inside the window where the window cannot move itself
     bool m_shuttingDown = false;
     int m_paintCount = 0;
     QRegion m_lastPaintRegion;

@@ -1,4 +1,4 @@
-#include "core/settings_io.h"
+#include "model/settings_io.h"
 
 #include "alarm/alarm_rules.h"
 #include "settings_fixture.h"
@@ -151,7 +151,8 @@ TEST_F(SaveMySettingTest, WritesEveryKeyInOrderWithPlainTexts) {
     host.light = true;
     RecordingStore store;
     QString reason;
-    ASSERT_TRUE(SaveMySetting(host, store, settings, Folder(), &reason)) << reason.toStdString();
+    ASSERT_TRUE(SaveMySetting(store, settings, {host.LeftTwips(), host.TopTwips()}, host.light, Folder(), &reason))
+        << reason.toStdString();
 
     const QStringList order{"Left",          "Top",        "ShowSec",        "ShowMonth",    "ShowDay",
                             "ShowDate",      "ShowYear",   "SkinPath",       "24Hours",      "AlarmPath",
@@ -188,7 +189,7 @@ TEST_F(SaveMySettingTest, LightOnFollowsTheLamp) {
     host.light = false;
     SettingsStore store;
     QString reason;
-    ASSERT_TRUE(SaveMySetting(host, store, settings, Folder(), &reason));
+    ASSERT_TRUE(SaveMySetting(store, settings, {host.LeftTwips(), host.TopTwips()}, host.light, Folder(), &reason));
     EXPECT_FALSE(settings.LightOn);
     EXPECT_TRUE(config.ReadSettingsFile().contains("LightOn=False\n"));
 }
@@ -199,7 +200,7 @@ TEST_F(SaveMySettingTest, KeysInAnotherCaseAreNotDoubled) {
     settings = FirstRunSettings(Folder());
     SettingsStore store;
     QString reason;
-    ASSERT_TRUE(SaveMySetting(host, store, settings, Folder(), &reason));
+    ASSERT_TRUE(SaveMySetting(store, settings, {host.LeftTwips(), host.TopTwips()}, host.light, Folder(), &reason));
     const QString file = QString::fromUtf8(config.ReadSettingsFile());
     for (const char* key : {"\n24hours=", "\nshowsec=", "\nthemeno=", "\npath=", "\nLeft="})
         EXPECT_EQ(file.count(key, Qt::CaseInsensitive), 1) << key << "\n" << file.toStdString();
@@ -250,7 +251,8 @@ TEST_F(SaveMySettingTest, SaveThenReadGivesTheSameRecord) {
         {
             SettingsStore store;
             QString reason;
-            ASSERT_TRUE(SaveMySetting(host, store, saved, Folder(), &reason)) << reason.toStdString();
+            ASSERT_TRUE(SaveMySetting(store, saved, {host.LeftTwips(), host.TopTwips()}, host.light, Folder(), &reason))
+                << reason.toStdString();
         }
         settings = Settings{};
         host.moves.clear();
@@ -269,7 +271,7 @@ TEST_F(SaveMySettingTest, FailedSaveReportsAReason) {
     }
     SettingsStore store;
     QString reason;
-    EXPECT_FALSE(SaveMySetting(host, store, settings, Folder(), &reason));
+    EXPECT_FALSE(SaveMySetting(store, settings, {host.LeftTwips(), host.TopTwips()}, host.light, Folder(), &reason));
     EXPECT_FALSE(reason.isEmpty());
 }
 
