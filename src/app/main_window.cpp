@@ -19,16 +19,23 @@ namespace tl {
 
 namespace {
 
+// The six picture buttons: normal picture, pressed picture above it, and what a release runs.
 struct Button {
     int normal;
     int pressed;
+    void (FrmMain::*action)();
 };
 
 const std::vector<Button>& Buttons() {
     static const std::vector<Button> buttons = [] {
+        const std::pair<const char*, void (FrmMain::*)()> table[] = {
+            {"imgAlarmBut", &FrmMain::AlarmButton}, {"imgOptBut", &FrmMain::OptionsButton},
+            {"imgExitBut", &FrmMain::Shutdown},     {"imgMontBut", &FrmMain::MonthButton},
+            {"imgDateBut", &FrmMain::DateButton},   {"imgYearBut", &FrmMain::YearButton},
+        };
         std::vector<Button> b;
-        for (const char* n : {"imgAlarmBut", "imgOptBut", "imgExitBut", "imgMontBut", "imgDateBut", "imgYearBut"})
-            b.push_back({Ctl(n), Ctl(std::string(n) + "P")});
+        for (const auto& [name, action] : table)
+            b.push_back({Ctl(name), Ctl(std::string(name) + "P"), action});
         return b;
     }();
     return buttons;
@@ -301,20 +308,32 @@ void FrmMain::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FrmMain::ButtonAction(int button) {
-    const std::string_view name = MainControls()[static_cast<size_t>(button)].name;
-    if (name == "imgExitBut") {
-        Shutdown();
-    } else if (name == "imgMontBut") {
-        FrmChoseSkin& chooser = FrmChoseSkin::Touch(m_app);
-        if (!chooser.isVisible()) PlaceBeside(chooser);
-        chooser.show();
-        chooser.raise();
-        chooser.activateWindow();
-    } else if (name == "imgDateBut") {
-        repaint(BoxOf(button)); // the released picture shows while the time is spoken
-        SayTime();
-    }
-    // The alarm, options and about buttons get their dialogs with those windows.
+    if (const Button* b = ButtonOf(button)) (this->*(b->action))();
+}
+
+void FrmMain::AlarmButton() {
+    // The alarm set-up dialog arrives with the alarm.
+}
+
+void FrmMain::OptionsButton() {
+    // The options dialog arrives with the options.
+}
+
+void FrmMain::MonthButton() {
+    FrmChoseSkin& chooser = FrmChoseSkin::Touch(m_app);
+    if (!chooser.isVisible()) PlaceBeside(chooser);
+    chooser.show();
+    chooser.raise();
+    chooser.activateWindow();
+}
+
+void FrmMain::DateButton() {
+    repaint(BoxOf(Ctl("imgDateBut"))); // the released picture shows while the time is spoken
+    SayTime();
+}
+
+void FrmMain::YearButton() {
+    // The about box arrives with the options.
 }
 
 void FrmMain::PlaceBeside(QWidget& window) const {

@@ -77,8 +77,14 @@ public:
     void SetPicture(int control, const QImage& picture) override;
     void SetStatusColor(const QColor& color) override;
 
-    // Leaves through the exit button: saves the settings and closes every window.
+    // The buttons' actions, run on release. Shutdown leaves through the exit button: it saves the settings and
+    // closes every window.
+    void AlarmButton();
+    void OptionsButton();
     void Shutdown();
+    void MonthButton();
+    void DateButton();
+    void YearButton();
 
     // How many paint events ran, and the area they covered; benchmarks and tests watch repaint work.
     int PaintCount() const { return m_paintCount; }
