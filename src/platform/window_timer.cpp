@@ -11,20 +11,37 @@ WindowTimer::WindowTimer(QObject* parent) : QObject(parent) {
 
 void WindowTimer::SetInterval(int ms) {
     m_interval = ms < 1 ? 1 : ms;
-    if (!m_aligning) m_timer.setInterval(m_interval);
+    if (!m_aligning && !m_schedule) m_timer.setInterval(m_interval);
+}
+
+void WindowTimer::SetSchedule(std::function<int()> nextDelayMs) {
+    m_schedule = std::move(nextDelayMs);
+    m_timer.setSingleShot(static_cast<bool>(m_schedule));
+    if (m_enabled) Arm();
+}
+
+void WindowTimer::Arm() {
+    if (m_schedule) {
+        const int delay = m_schedule();
+        m_timer.start(delay < 0 ? 0 : delay);
+    } else {
+        m_timer.start(m_interval);
+    }
 }
 
 void WindowTimer::SetEnabled(bool enabled) {
-    if (enabled == m_timer.isActive()) return;
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
     m_aligning = false;
     if (enabled)
-        m_timer.start(m_interval);
+        Arm();
     else
         m_timer.stop();
 }
 
 void WindowTimer::StartAligned(int firstDelayMs) {
-    m_aligning = true;
+    m_enabled = true;
+    m_aligning = !m_schedule;
     m_timer.start(firstDelayMs < 0 ? 0 : firstDelayMs);
 }
 
@@ -34,6 +51,8 @@ void WindowTimer::OnTimeout() {
         m_timer.start(m_interval); // from this tick on, every interval
     }
     Fire();
+    // Armed after the tick, from the moment it ended; a tick that disabled its own timer stays disabled.
+    if (m_schedule && m_enabled && !m_timer.isActive()) Arm();
 }
 
 void WindowTimer::Fire() {

@@ -174,5 +174,28 @@ TEST(WindowTimerTest, AlignedStartKeepsInterval) {
     EXPECT_EQ(timer.Interval(), 100);
 }
 
+// Guards a scheduled timer: armed from its schedule when enabled, re-armed after each tick from the tick's end, and
+// Enabled() stays true between ticks and inside them.
+TEST(WindowTimerTest, ScheduleArmsEachTick) {
+    WindowTimer timer;
+    int asked = 0;
+    bool enabledInTick = false;
+    timer.SetSchedule([&] {
+        ++asked;
+        return 60000;
+    });
+    timer.OnTick([&] { enabledInTick = timer.Enabled(); });
+    EXPECT_EQ(timer.RemainingMs(), -1); // nothing armed while disabled
+    timer.SetEnabled(true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_GT(timer.RemainingMs(), 50000);
+    timer.Fire();
+    EXPECT_TRUE(enabledInTick);
+    EXPECT_TRUE(timer.Enabled());
+    timer.SetEnabled(false);
+    EXPECT_EQ(timer.RemainingMs(), -1);
+    EXPECT_FALSE(timer.Enabled());
+}
+
 } // namespace
 } // namespace tl
