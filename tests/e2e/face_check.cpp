@@ -47,10 +47,15 @@ int main(int argc, char** argv) {
     tl::QtEventPump pump;
     NoMessages messages;
     tl::DesktopUrlOpener urls;
+    tl::QtFileChooser files;
     NoEnd process;
     tl::SettingsStore store;
-    tl::App app{
-        {clock, sound, pump, messages, urls, process, store, tl::ProgramFolder()}, tl::Settings{}, {}, {}, {}, {}};
+    tl::App app{{clock, sound, pump, messages, urls, files, process, store, tl::ProgramFolder()},
+                tl::Settings{},
+                {},
+                {},
+                {},
+                {}};
     tl::WireApp(app);
     tl::FrmMain& main = tl::FrmMain::Touch(app);
     const tl::WindowPlace place = tl::GetMySetting(store, app.settings, app.programFolder);
