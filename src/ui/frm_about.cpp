@@ -54,10 +54,10 @@ QFrame* Line(QWidget* parent, QColor colour, int topTwips) {
 }
 
 const QString kNotice = QStringLiteral(
-    "Product upgrades and new skins: %1\n"
+    "Upgrades and new skins:\n%1\n"
     "\n"
-    "Tempolite is provided as is, without warranty of any kind. You may use it and give away unchanged copies "
-    "free of charge. The skins and sounds that come with it may be used with Tempolite only.");
+    "Tempolite comes as it is, without warranty of any kind. You may use it freely and give away unchanged "
+    "copies free of charge.");
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draw the about box's pictures from scratch, with nothing but the standard library.
 
-    data/about.gif        145 x 47  wordmark on the box's dark blue (RGB 0,50,101)
+    data/about.gif        145 x 47  the wordmark on the box's dark blue (RGB 0,50,101)
     data/about_icon.gif    32 x 32  a clock face on the same blue
     data/about_ok.gif      32 x 32  a tick on a white key, corners transparent
 
@@ -130,12 +130,12 @@ def draw_clock_face(cv, cx, cy, r):
 
 def about_picture():
     cv = Canvas(145, 47, BLUE)
-    draw_clock_face(cv, 18, 23.5, 16)
     word = "TEMPOLITE"
-    cv.text(word, 37, 9, 2, WHITE, gap=1)
-    cv.fill(lambda x, y: 37 <= x <= 37 + text_width(word, 2) and 27 <= y <= 28.5, CYAN)
+    left = (145 - text_width(word, 2)) // 2
+    cv.text(word, left, 9, 2, WHITE, gap=1)
+    cv.fill(lambda x, y: left <= x <= left + text_width(word, 2) and 27 <= y <= 28.5, CYAN)
     sub = "DESKTOP CLOCK"
-    cv.text(sub, 37 + (text_width(word, 2) - text_width(sub, 1)) // 2, 32, 1, CYAN, gap=1)
+    cv.text(sub, left + (text_width(word, 2) - text_width(sub, 1)) // 2, 32, 1, CYAN, gap=1)
     return cv
 
 
