@@ -108,6 +108,8 @@ void FrmMain::Load() {
 }
 
 void FrmMain::SetTime() {
+    // A tick that falls due while the closing window waits for deletion would make a new options dialog.
+    if (Unloading()) return;
     tl::SetTime(m_app.clock, m_app.settings, m_dateSwitches, *this);
 }
 

@@ -107,5 +107,14 @@ TEST_F(LivePreviewTest, BlinkOffLeavesDotsSteadyAndOnRestartsTimer) {
     EXPECT_TRUE(t.settings().Blink);
 }
 
+// Guards the clock's last moments: a tick that falls due after every window closed makes no new options dialog.
+TEST_F(LivePreviewTest, TickAfterClosingMakesNoDialog) {
+    ASSERT_NE(t.app().registry.Find<FrmOptions>(), nullptr);
+    t.app().registry.CloseAll();
+    ASSERT_EQ(t.app().registry.Count(), 0);
+    main->Timer1().Fire(); // the window is closed but not yet deleted
+    EXPECT_EQ(t.app().registry.Count(), 0);
+}
+
 } // namespace
 } // namespace tl
