@@ -239,6 +239,7 @@ TEST_F(MainWindowTest, ClosingMainWindowOtherwiseEndsWithoutSaving) {
 // Guards the repaint work: a tick that changes nothing repaints nothing, and a new second repaints only its boxes.
 TEST_F(MainWindowTest, TickRepaintsOnlyWhatChanged) {
     t.settings().ShowSec = true;
+    main->Timer2().SetEnabled(false); // a real blink falling due meanwhile would repaint the dots as well
     main->show();
     main->Timer1().Fire();
     QApplication::processEvents();
