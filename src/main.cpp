@@ -25,10 +25,15 @@ int main(int argc, char** argv) {
     tl::QtEventPump pump;
     tl::QtMessageBox messages;
     tl::DesktopUrlOpener urls;
+    tl::QtFileChooser files;
     tl::RealProcess process;
     tl::SettingsStore store;
-    tl::App app{
-        {clock, *sound, pump, messages, urls, process, store, tl::ProgramFolder()}, tl::Settings{}, {}, {}, {}, {}};
+    tl::App app{{clock, *sound, pump, messages, urls, files, process, store, tl::ProgramFolder()},
+                tl::Settings{},
+                {},
+                {},
+                {},
+                {}};
     tl::WireApp(app);
     QObject::connect(&app.registry, &tl::WindowRegistry::AllClosed, &qapp, [] { QCoreApplication::exit(0); });
 

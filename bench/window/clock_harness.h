@@ -37,6 +37,7 @@ private:
     QtEventPump m_pump;
     std::unique_ptr<Messages> m_messages;
     DesktopUrlOpener m_urls;
+    QtFileChooser m_files;
     std::unique_ptr<Process> m_process;
     std::unique_ptr<SettingsStore> m_store; // made once XDG_CONFIG_HOME points at m_config
     std::unique_ptr<App> m_app;

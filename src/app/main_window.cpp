@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "skins/frm_chose_skin.h"
 #include "sound/talking_clock.h"
+#include "ui/frm_about.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -75,7 +76,7 @@ FrmMain& FrmMain::Touch(App& app) {
 }
 
 FrmMain::FrmMain(App& app)
-    : Form(app.registry, nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app), m_settingsSwitches(app.settings),
+    : Form(app.registry, nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app), m_dateSwitches(app),
       m_pictures(MainControls().size()), m_scaled(MainControls().size()),
       m_caption(QStringLiteral("alarm did not set")) {
     setWindowTitle(QStringLiteral("Main"));
@@ -107,7 +108,9 @@ void FrmMain::Load() {
 }
 
 void FrmMain::SetTime() {
-    tl::SetTime(m_app.clock, m_app.settings, m_settingsSwitches, *this);
+    // A tick that falls due while the closing window waits for deletion would make a new options dialog.
+    if (Unloading()) return;
+    tl::SetTime(m_app.clock, m_app.settings, m_dateSwitches, *this);
 }
 
 void FrmMain::CheckMusic() {
@@ -120,6 +123,21 @@ void FrmMain::CheckHourly() {
 
 void FrmMain::SayTime() {
     tl::SayTime(m_app.clock, m_app.sound, m_app.programFolder);
+}
+
+void FrmMain::SetBlinkTimerEnabled(bool enabled) {
+    if (enabled == m_timer2.Enabled()) return;
+    if (!enabled) {
+        m_timer2.SetEnabled(false);
+        return;
+    }
+    // Back in step with Timer1, which ticks just after each wall-clock second: one wake-up for both.
+    m_timer2.StartAligned((1020 - m_app.clock.Now().millisecond) % 1000);
+}
+
+void FrmMain::ShowSeparatorDots() {
+    SetControlVisible(kDot, true);
+    SetControlVisible(kDot2, true);
 }
 
 void FrmMain::Timer2Tick() {
@@ -316,7 +334,7 @@ void FrmMain::AlarmButton() {
 }
 
 void FrmMain::OptionsButton() {
-    // The options dialog arrives with the options.
+    FrmOptions::ShowModeless(m_app);
 }
 
 void FrmMain::MonthButton() {
@@ -333,7 +351,7 @@ void FrmMain::DateButton() {
 }
 
 void FrmMain::YearButton() {
-    // The about box arrives with the options.
+    FrmAbout::ShowModal(m_app.registry);
 }
 
 void FrmMain::PlaceBeside(QWidget& window) const {

@@ -8,6 +8,7 @@
 #include "face/main_controls.h"
 #include "face/main_face.h"
 #include "model/settings_io.h"
+#include "options/frm_options.h"
 #include "platform/window_registry.h"
 #include "platform/window_timer.h"
 
@@ -69,6 +70,8 @@ public:
     void SetFaceOffset(QPoint pixels) override;
     void FlushToScreen() override;
     void RefreshNow() override { SetTime(); }
+    void SetBlinkTimerEnabled(bool enabled) override;
+    void ShowSeparatorDots() override;
     QWidget* Widget() override { return this; }
     // IDisplayTarget
     void ApplyVisibility(const Visibility& mask, const Visibility& value) override;
@@ -108,7 +111,7 @@ private:
     void PlaceBeside(QWidget& window) const;
 
     App& m_app;
-    SettingsDateSwitches m_settingsSwitches;
+    OptionsDateSwitches m_dateSwitches; // the options dialog's boxes: a live preview while it is open
     WindowTimer m_timer1;
     WindowTimer m_timer2;
     Visibility m_visible;

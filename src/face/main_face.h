@@ -1,7 +1,8 @@
 #pragma once
 // The main window as the features see it: the alarm lamp (the alarm's only armed flag), the alarm status line, the
-// window's place, and a prompt refresh. The features never include the main window itself.
+// window's place, the blink timer, and a prompt refresh. The features never include the main window itself.
 
+#include "face/blink_timer.h"
 #include "face/skin_target.h"
 
 #include <QPoint>
@@ -11,7 +12,7 @@ class QWidget;
 
 namespace tl {
 
-class IMainFace : public ISkinTarget {
+class IMainFace : public ISkinTarget, public IBlinkTimer {
 public:
     virtual bool LightVisible() const = 0;
     virtual void SetLightVisible(bool visible) = 0;

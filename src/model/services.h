@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/file_chooser.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/settings_store.h"
@@ -19,6 +20,7 @@ struct Services {
     IEventPump& pump;
     IMessageBox& messages;
     IUrlOpener& urls;
+    IFileChooser& files;
     IProcess& process;
     SettingsStore& store;
     QString programFolder;

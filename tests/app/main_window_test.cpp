@@ -2,13 +2,17 @@
 // timer and painting only what changed.
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "options/frm_options.h"
 #include "skins/frm_chose_skin.h"
 #include "support/recording_sound.h"
 #include "support/test_app.h"
+#include "ui/frm_about.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -118,8 +122,8 @@ TEST_F(MainWindowTest, DragMovesWindowOnlyWithLeftButtonFromBackground) {
 
 // Guards the pressed pictures: shown while any mouse button is held on a button, hidden on release.
 TEST_F(MainWindowTest, EveryButtonShowsPressedPictureWhileHeld) {
-    // The exit and month buttons have actions of their own, tested apart.
-    for (const char* button : {"imgAlarmBut", "imgOptBut", "imgYearBut"}) {
+    // The exit, month and year buttons have actions of their own, tested apart (the year button waits for its box).
+    for (const char* button : {"imgAlarmBut", "imgOptBut"}) {
         const std::string pressed = std::string(button) + "P";
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             Mouse(QEvent::MouseButtonPress, Centre(button), b, b);
@@ -235,6 +239,7 @@ TEST_F(MainWindowTest, ClosingMainWindowOtherwiseEndsWithoutSaving) {
 // Guards the repaint work: a tick that changes nothing repaints nothing, and a new second repaints only its boxes.
 TEST_F(MainWindowTest, TickRepaintsOnlyWhatChanged) {
     t.settings().ShowSec = true;
+    main->Timer2().SetEnabled(false); // a real blink falling due meanwhile would repaint the dots as well
     main->show();
     main->Timer1().Fire();
     QApplication::processEvents();
@@ -314,6 +319,44 @@ TEST_F(MainWindowTest, PicturesScaleFromSourceToDevicePixels) {
             const int expected = ((20 + dx + 20 + dy) % 2) ? 255 : 0;
             EXPECT_EQ(qRed(px), expected) << dx << "," << dy;
         }
+}
+
+// Guards the options button: it opens the one options dialog without waiting; a second press shows the same window.
+TEST_F(MainWindowTest, OptionsButtonShowsTheOneOptionsDialog) {
+    for (int i = 0; i < 2; ++i) {
+        Mouse(QEvent::MouseButtonPress, Centre("imgOptBut"), Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, Centre("imgOptBut"), Qt::LeftButton, Qt::NoButton);
+    }
+    FrmOptions* options = t.app().registry.Find<FrmOptions>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(options->isModal());
+    EXPECT_EQ(t.app().registry.Count(), 2);
+}
+
+// Guards the year button: the release waits in the modal about box, the clock's tick still runs meanwhile, and
+// closing the box ends the wait.
+TEST_F(MainWindowTest, YearButtonWaitsInModalAboutBoxWhileClockTicks) {
+    t.settings().ShowSec = true;
+    main->Timer1().Fire();
+    bool ranInside = false;
+    QTimer::singleShot(0, [&] {
+        FrmAbout* about = t.app().registry.Find<FrmAbout>();
+        ASSERT_NE(about, nullptr);
+        ranInside = true;
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_TRUE(about->isModal());
+        EXPECT_TRUE(main->Timer1().Enabled() && main->Timer2().Enabled());
+        t.clock.AdvanceSeconds(1);
+        main->Timer1().Fire();
+        EXPECT_TRUE(Visible("imgDS2_4"));
+        about->cmdOK().click();
+    });
+    Mouse(QEvent::MouseButtonPress, Centre("imgYearBut"), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Centre("imgYearBut"), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(ranInside);
+    EXPECT_FALSE(Visible("imgYearButP"));
+    EXPECT_EQ(t.app().registry.Find<FrmAbout>(), nullptr);
 }
 
 } // namespace

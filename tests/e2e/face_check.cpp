@@ -1,6 +1,7 @@
 // Compares a screenshot of the running clock with the face that the same code renders off screen for the same
 // moment and skin. Seconds and the blinking separators are left out: the real clock has ticked on meanwhile.
-// Usage: e2e_face_check <program folder> <screenshot.png> <year> <month> <day> <hour> <minute> <second>
+// Usage: e2e_face_check <program folder> <screenshot.png> <year> <month> <day> <hour> <minute> <second> [noyear]
+// (noyear: the face expected with the year switched off)
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "platform/paths.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -32,8 +34,9 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 9) {
-        std::fprintf(stderr, "usage: %s <program folder> <shot.png> <y> <m> <d> <h> <min> <s>\n", argv[0]);
+    const bool noYear = argc == 10 && std::strcmp(argv[9], "noyear") == 0;
+    if (argc != 9 && !noYear) {
+        std::fprintf(stderr, "usage: %s <program folder> <shot.png> <y> <m> <d> <h> <min> <s> [noyear]\n", argv[0]);
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -47,14 +50,20 @@ int main(int argc, char** argv) {
     tl::QtEventPump pump;
     NoMessages messages;
     tl::DesktopUrlOpener urls;
+    tl::QtFileChooser files;
     NoEnd process;
     tl::SettingsStore store;
-    tl::App app{
-        {clock, sound, pump, messages, urls, process, store, tl::ProgramFolder()}, tl::Settings{}, {}, {}, {}, {}};
+    tl::App app{{clock, sound, pump, messages, urls, files, process, store, tl::ProgramFolder()},
+                tl::Settings{},
+                {},
+                {},
+                {},
+                {}};
     tl::WireApp(app);
     tl::FrmMain& main = tl::FrmMain::Touch(app);
     const tl::WindowPlace place = tl::GetMySetting(store, app.settings, app.programFolder);
     main.MoveToTwips(place.left, place.top);
+    if (noYear) app.settings.ShowYear = false;
     tl::SetThemeElse(app);
     main.SetTime();
     const QImage expected = main.RenderFace(1.0).convertToFormat(QImage::Format_RGB32);

@@ -1,10 +1,12 @@
 #pragma once
-// The main window as the features see it, recording what it is told: moves, lamp changes, captions, offsets.
+// The main window as the features see it, recording what it is told: moves, lamp changes, captions, offsets, blink
+// switches.
 
 #include "face/main_face.h"
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,12 @@ public:
     bool CanMoveItself() const override { return canMove; }
     void SetFaceOffset(QPoint pixels) override { offsets.push_back(pixels); }
     void FlushToScreen() override { ++flushes; }
-    void RefreshNow() override { ++refreshes; }
+    void RefreshNow() override {
+        ++refreshes;
+        if (onRefresh) onRefresh();
+    }
+    void SetBlinkTimerEnabled(bool enabled) override { blinkCalls.push_back(enabled); }
+    void ShowSeparatorDots() override { ++dotsShown; }
     QWidget* Widget() override { return nullptr; }
     void SetBackgroundPicture(const QImage&) override {}
     void SetPicture(int, const QImage&) override {}
@@ -43,6 +50,9 @@ public:
     bool canMove = true;
     int flushes = 0;
     int refreshes = 0;
+    std::vector<bool> blinkCalls;
+    int dotsShown = 0;
+    std::function<void()> onRefresh;
 
 private:
     double m_left = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// A whole App over fakes: a fake clock, recording message boxes, process end and URL opening, a temporary
-// XDG_CONFIG_HOME for the real settings file, and a temporary program folder.
+// A whole App over fakes: a fake clock, recording message boxes, process end and URL opening, a stand-in file chooser,
+// a temporary XDG_CONFIG_HOME for the real settings file, and a temporary program folder.
 
 #include "face/app.h"
 
@@ -49,6 +49,22 @@ public:
     std::function<void()> onDoEvents;
 };
 
+// A file chooser that answers each show with the next queued name; a show with nothing queued is a cancel.
+class StandInFileChooser final : public IFileChooser {
+public:
+    void ShowOpen(QWidget*) override {
+        shows.push_back({m_filter, m_fileName});
+        m_fileName = answers.empty() ? QString() : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+    }
+    struct Show {
+        QString filter;
+        QString fileNameBefore;
+    };
+    std::vector<QString> answers;
+    std::vector<Show> shows;
+};
+
 // Sends plays to whatever sound the test chooses; silent by default.
 class SwitchableSound final : public ISound {
 public:
@@ -88,6 +104,7 @@ public:
     CountingPump pump;
     RecordingMessages messages;
     RecordingUrlOpener urls;
+    StandInFileChooser files;
     RecordingProcess process;
 
 private:

@@ -1,0 +1,259 @@
+#include "options/frm_options.h"
+
+#include "face/app.h"
+#include "face/main_controls.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace tl {
+
+namespace {
+
+const QString kWaveFilter = QStringLiteral("Wave Files (*.wav)|*.wav");
+
+QRect Twips(int left, int top, int width, int height) {
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
+}
+
+template <class W> W* Make(QWidget* parent, const char* name, const QString& caption, QRect box) {
+    auto* w = new W(caption, parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(box);
+    return w;
+}
+
+} // namespace
+
+FrmOptions::FrmOptions(App& app)
+    : Form(app.registry, nullptr,
+           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_app(app) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setFixedSize(6720 / kTwipsPerPixel, 3915 / kTwipsPerPixel);
+
+    m_fraStyle = Make<QGroupBox>(this, "fraStyle", QStringLiteral("Sty&le"), Twips(120, 0, 2595, 2010));
+    m_chkHourly = Make<QCheckBox>(m_fraStyle, "chkHourly", QStringLiteral("&Hourly Sound"), {12, 24, 150, 20});
+    m_optAMPM = Make<QRadioButton>(m_fraStyle, "optAMPM", QStringLiteral("&AM/PM"), {12, 60, 150, 20});
+    m_opt24 = Make<QRadioButton>(m_fraStyle, "opt24", QStringLiteral("&24 Hours"), {12, 84, 150, 20});
+
+    m_fraLCD = Make<QGroupBox>(this, "fraLCD", QStringLiteral("LCD Options"), Twips(2820, 0, 3825, 2010));
+    m_label1 = Make<QLabel>(m_fraLCD, "Label1", QStringLiteral("Shake S&peed"), {10, 22, 112, 16});
+    m_slider1 = new QSlider(Qt::Horizontal, m_fraLCD);
+    m_slider1->setObjectName(QStringLiteral("Slider1"));
+    m_slider1->setGeometry(6, 40, 118, 30);
+    m_slider1->setRange(0, 10);
+    m_slider1->setSingleStep(1);
+    m_slider1->setPageStep(5);
+    m_slider1->setTickPosition(QSlider::TicksBelow);
+    m_slider1->setTickInterval(1);
+    m_label1->setBuddy(m_slider1);
+    m_chkBlink = Make<QCheckBox>(m_fraLCD, "chkBlink", QStringLiteral("&Blink Dots"), {10, 80, 112, 20});
+    m_chkYear = Make<QCheckBox>(m_fraLCD, "chkYear", QStringLiteral("Show &Year"), {130, 18, 120, 20});
+    m_chkDay = Make<QCheckBox>(m_fraLCD, "chkDay", QStringLiteral("Show D&ay"), {130, 40, 120, 20});
+    m_chkDate = Make<QCheckBox>(m_fraLCD, "ChkDate", QStringLiteral("Show &Date"), {130, 62, 120, 20});
+    m_chkMonth = Make<QCheckBox>(m_fraLCD, "chkMonth", QStringLiteral("Show &Month"), {130, 84, 120, 20});
+    m_chkSec = Make<QCheckBox>(m_fraLCD, "chkSec", QStringLiteral("Show Sec&ond"), {130, 106, 120, 20});
+
+    m_fraAlarm = Make<QGroupBox>(this, "fraAlarm", QStringLiteral("Alarm &Sound"), Twips(120, 2130, 3030, 1245));
+    m_optADefault = Make<QRadioButton>(m_fraAlarm, "optADefault", QStringLiteral("De&fault"), {10, 20, 86, 20});
+    m_optACustom = Make<QRadioButton>(m_fraAlarm, "optACustom", QStringLiteral("&Custom"), {100, 20, 90, 20});
+    m_txtFileA = Make<QLineEdit>(m_fraAlarm, "txtFileA", QString(), {10, 50, 150, 22});
+    m_cmdShowA = Make<QPushButton>(m_fraAlarm, "cmdShowA", QStringLiteral("..."), {164, 50, 28, 22});
+
+    m_fraHourly = Make<QGroupBox>(this, "fraHourly", QStringLiteral("Hourly S&ound"), Twips(3240, 2115, 3390, 1275));
+    m_optHDefault = Make<QRadioButton>(m_fraHourly, "optHDefault", QStringLiteral("D&efault"), {10, 20, 86, 20});
+    m_optHCustom = Make<QRadioButton>(m_fraHourly, "optHCustom", QStringLiteral("C&ustom"), {100, 20, 90, 20});
+    m_txtFileH = Make<QLineEdit>(m_fraHourly, "txtFileH", QString(), {10, 51, 176, 22});
+    m_cmdShowH = Make<QPushButton>(m_fraHourly, "cmdShowH", QStringLiteral("..."), {190, 51, 28, 22});
+
+    m_cmdOK = Make<QPushButton>(this, "cmdOK", QStringLiteral("OK"), Twips(4080, 3495, 1095, 375));
+    m_cmdCancel = Make<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"), Twips(5280, 3495, 1095, 375));
+    // No default button: Enter presses only a focused button.
+    for (QPushButton* b : {m_cmdShowA, m_cmdShowH, m_cmdOK, m_cmdCancel})
+        b->setAutoDefault(false);
+
+    // The tab order runs through the frames as they are laid out, then OK and Cancel.
+    const QList<QWidget*> order = {m_chkHourly,   m_optAMPM,    m_opt24,    m_slider1,  m_chkBlink,
+                                   m_chkYear,     m_chkDay,     m_chkDate,  m_chkMonth, m_chkSec,
+                                   m_optADefault, m_optACustom, m_txtFileA, m_cmdShowA, m_optHDefault,
+                                   m_optHCustom,  m_txtFileH,   m_cmdShowH, m_cmdOK,    m_cmdCancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // The option buttons of a frame exclude each other (they share a parent); selecting one sets its group's state.
+    connect(m_optACustom, &QRadioButton::toggled, this,
+            [this](bool custom) { SetGroupCustom(*m_txtFileA, *m_cmdShowA, custom); });
+    connect(m_optHCustom, &QRadioButton::toggled, this,
+            [this](bool custom) { SetGroupCustom(*m_txtFileH, *m_cmdShowH, custom); });
+    connect(m_cmdShowA, &QPushButton::clicked, this, &FrmOptions::cmdShowA_Click);
+    connect(m_cmdShowH, &QPushButton::clicked, this, &FrmOptions::cmdShowH_Click);
+    connect(m_cmdOK, &QPushButton::clicked, this, &FrmOptions::cmdOK_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &FrmOptions::cmdCancel_Click);
+    for (QCheckBox* box : {m_chkYear, m_chkDay, m_chkDate, m_chkMonth})
+        connect(box, &QCheckBox::toggled, this, &FrmOptions::DateBoxChanged);
+}
+
+FrmOptions& FrmOptions::Touch(App& app) {
+    return app.registry.Touch<FrmOptions>([&app] { return new FrmOptions(app); });
+}
+
+void FrmOptions::ShowModeless(App& app) {
+    FrmOptions& dialog = Touch(app);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+void FrmOptions::Load() {
+    m_loading = true; // the display reads the boxes itself once the load is done
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect screen = s->geometry();
+        move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
+    }
+    const Settings& s = m_app.settings;
+    m_optADefault->setChecked(true);
+    m_optHDefault->setChecked(true);
+    SetGroupCustom(*m_txtFileA, *m_cmdShowA, false);
+    SetGroupCustom(*m_txtFileH, *m_cmdShowH, false);
+    // The slider cannot show a stored speed outside its range: it shows the nearest end.
+    m_slider1->setValue(std::clamp<int>(s.ShakeSpeed, m_slider1->minimum(), m_slider1->maximum()));
+    if (s.DefaultAlarm) {
+        m_optADefault->setChecked(true);
+        SetGroupCustom(*m_txtFileA, *m_cmdShowA, false);
+    } else {
+        m_optACustom->setChecked(true);
+        SetGroupCustom(*m_txtFileA, *m_cmdShowA, true);
+        m_txtFileA->setText(s.AlarmPath);
+    }
+    if (s.DefaultSound) {
+        m_optHDefault->setChecked(true);
+        SetGroupCustom(*m_txtFileH, *m_cmdShowH, false);
+    } else {
+        m_optHCustom->setChecked(true);
+        SetGroupCustom(*m_txtFileH, *m_cmdShowH, true);
+        m_txtFileH->setText(s.SoundPath);
+    }
+    m_chkHourly->setChecked(s.HourlyPlay);
+    if (s.Hours24)
+        m_opt24->setChecked(true);
+    else
+        m_optAMPM->setChecked(true);
+    m_chkSec->setChecked(s.ShowSec);
+    m_chkMonth->setChecked(s.ShowMonth);
+    m_chkDate->setChecked(s.ShowDate);
+    m_chkDay->setChecked(s.ShowDay);
+    m_chkYear->setChecked(s.ShowYear);
+    m_chkBlink->setChecked(s.Blink);
+    m_loading = false;
+}
+
+DateSwitches FrmOptions::CurrentDateSwitches() const {
+    return {m_chkYear->isChecked(), m_chkDay->isChecked(), m_chkDate->isChecked(), m_chkMonth->isChecked()};
+}
+
+void FrmOptions::SetGroupCustom(QLineEdit& text, QPushButton& choose, bool custom) {
+    text.setEnabled(custom);
+    choose.setEnabled(custom);
+    // The box's own colour in every state, disabled included: button face for Default, window colour for Custom.
+    const QPalette system = QApplication::palette();
+    const QColor background =
+        custom ? system.color(QPalette::Active, QPalette::Base) : system.color(QPalette::Active, QPalette::Button);
+    QPalette pal = text.palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base, background);
+    text.setPalette(pal);
+}
+
+QString FrmOptions::DefaultSoundFile() const {
+    return JoinPath(m_app.programFolder, QStringLiteral("\\alarm.wav"));
+}
+
+void FrmOptions::DateBoxChanged() {
+    // A live switch: the display shows the change now rather than at its next tick.
+    if (m_loading || !m_app.mainFace) return;
+    m_app.mainFace().RefreshNow();
+}
+
+void FrmOptions::ChooseFile(QLineEdit& text) {
+    IFileChooser& chooser = m_app.files;
+    chooser.SetFilter(kWaveFilter);
+    chooser.ShowOpen(this);
+    const QString name = chooser.FileName();
+    // Only the lower-case extension passes; a cancelled chooser gives an empty name, which is refused too.
+    if (!name.endsWith(QLatin1String("wav"), Qt::CaseSensitive))
+        m_app.messages.Show(QStringLiteral("Not a wave file"), MsgIcon::Information, QStringLiteral("Invalid file"));
+    else
+        text.setText(name);
+    chooser.SetFileName(QString());
+}
+
+void FrmOptions::cmdShowA_Click() {
+    ChooseFile(*m_txtFileA);
+}
+
+void FrmOptions::cmdShowH_Click() {
+    ChooseFile(*m_txtFileH);
+}
+
+void FrmOptions::cmdOK_Click() {
+    Settings& s = m_app.settings;
+    s.ShowSec = m_chkSec->isChecked();
+    s.AlarmPath = m_optADefault->isChecked() ? DefaultSoundFile() : m_txtFileA->text();
+    s.SoundPath = m_optHDefault->isChecked() ? DefaultSoundFile() : m_txtFileH->text();
+    s.Hours24 = m_opt24->isChecked();
+    s.ShowMonth = m_chkMonth->isChecked();
+    s.ShowDay = m_chkDay->isChecked();
+    s.HourlyPlay = m_chkHourly->isChecked();
+    s.ShowDate = m_chkDate->isChecked();
+    s.ShowYear = m_chkYear->isChecked();
+    s.DefaultAlarm = m_optADefault->isChecked();
+    s.DefaultSound = m_optHDefault->isChecked();
+    if (m_app.mainFace) {
+        IBlinkTimer& blink = m_app.mainFace();
+        if (m_chkBlink->isChecked()) {
+            s.Blink = true;
+            blink.SetBlinkTimerEnabled(true);
+        } else {
+            s.Blink = false;
+            blink.SetBlinkTimerEnabled(false);
+            blink.ShowSeparatorDots();
+        }
+    } else {
+        s.Blink = m_chkBlink->isChecked();
+    }
+    s.ShakeSpeed = static_cast<std::int16_t>(m_slider1->value());
+    Unload();
+}
+
+void FrmOptions::cmdCancel_Click() {
+    Unload();
+}
+
+void FrmOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cmdCancel->click();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+DateSwitches OptionsDateSwitches::CurrentDateSwitches() const {
+    if (!m_dialog || m_dialog->Unloading()) m_dialog = &FrmOptions::Touch(m_app);
+    return m_dialog->CurrentDateSwitches();
+}
+
+} // namespace tl

@@ -1,0 +1,137 @@
+#include "ui/frm_about.h"
+
+#include "face/main_controls.h"
+
+#include <QEventLoop>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+// The pictures stored with the windows live in the library's resources, which a static link would drop unasked.
+static void InitAboutResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace tl {
+
+namespace {
+
+QRect Twips(int left, int top, int width, int height) {
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
+}
+
+QLabel* Picture(QWidget* parent, const char* name, const QString& resource, QPoint at) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    const QPixmap pm(resource);
+    l->setPixmap(pm);
+    l->setGeometry(QRect(at, pm.size()));
+    return l;
+}
+
+QLabel* Text(QWidget* parent, const char* name, const QString& text, QRect box) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(box);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+QFrame* Line(QWidget* parent, QColor colour, int topTwips) {
+    auto* f = new QFrame(parent);
+    f->setGeometry(QRect(QPoint(90 / kTwipsPerPixel, topTwips / kTwipsPerPixel),
+                         QPoint(5654 / kTwipsPerPixel, topTwips / kTwipsPerPixel)));
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, colour);
+    f->setPalette(pal);
+    return f;
+}
+
+const QString kNotice = QStringLiteral(
+    "Upgrades and new skins:\n%1\n"
+    "\n"
+    "Tempolite comes as it is, without warranty of any kind. You may use it freely and give away unchanged "
+    "copies free of charge.");
+
+} // namespace
+
+FrmAbout::FrmAbout(WindowRegistry& registry)
+    : Form(registry, nullptr,
+           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    InitAboutResources();
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QString());
+    setFixedSize(5730 / kTwipsPerPixel, 4065 / kTwipsPerPixel);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 50, 101));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    m_image1 = Picture(this, "Image1", QStringLiteral(":/about.gif"), Twips(600, 240, 0, 0).topLeft());
+    m_image2 = Picture(this, "Image2", QStringLiteral(":/about_icon.gif"), Twips(120, 290, 0, 0).topLeft());
+    m_lblVersion = Text(this, "lblVersion", QStringLiteral("Version 2.0"), Twips(4080, 1440, 1455, 255));
+    m_lblEmail = Text(this, "lblEmail", QStringLiteral("E-mail: ") + kAboutEmail, Twips(120, 1800, 5055, 255));
+    m_lblWebsite = Text(this, "lblWebsite", QStringLiteral("Web: ") + kAboutWebsite, Twips(120, 2040, 5175, 255));
+    // An etched separator: a grey line over a white one a pixel below.
+    m_lineGrey = Line(this, QColor(128, 128, 128), 2325);
+    m_lineWhite = Line(this, Qt::white, 2340);
+
+    m_txtProtext = new QPlainTextEdit(kNotice.arg(kAboutWebsite), this);
+    m_txtProtext->setObjectName(QStringLiteral("txtProtext"));
+    m_txtProtext->setGeometry(Twips(120, 2520, 4575, 1455));
+    m_txtProtext->setReadOnly(true);
+    m_txtProtext->setPalette(QGuiApplication::palette()); // the text box keeps the system's colours
+
+    m_cmdOK = new QPushButton(this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setGeometry(Twips(4845, 3360, 660, 585));
+    m_cmdOK->setIcon(QIcon(QStringLiteral(":/about_ok.gif")));
+    m_cmdOK->setIconSize(QSize(32, 32));
+    m_cmdOK->setPalette(QGuiApplication::palette());
+    m_cmdOK->setDefault(true);
+    connect(m_cmdOK, &QPushButton::clicked, this, &QWidget::close);
+
+    setTabOrder(m_txtProtext, m_cmdOK);
+    m_cmdOK->setFocus();
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect screen = s->geometry();
+        move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
+    }
+}
+
+FrmAbout& FrmAbout::Touch(WindowRegistry& registry) {
+    return registry.Touch<FrmAbout>([&registry] { return new FrmAbout(registry); });
+}
+
+void FrmAbout::ShowModal(WindowRegistry& registry) {
+    QPointer<FrmAbout> box = &Touch(registry);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    box->raise();
+    box->activateWindow();
+    // The box unloads itself when closed; wait for that, letting every event run meanwhile.
+    QEventLoop loop;
+    connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (box && !box->Unloading()) loop.exec();
+}
+
+void FrmAbout::keyPressEvent(QKeyEvent* event) {
+    // cmdOK is both the default and the cancel button.
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        m_cmdOK->click();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+} // namespace tl

@@ -1,0 +1,55 @@
+#pragma once
+// frmAbout: the static box with the version, our contact lines and a short notice. Its one button closes it; Enter
+// and Escape press that button too.
+
+#include "platform/window_registry.h"
+
+#include <QString>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tl {
+
+inline const QString kAboutEmail = QStringLiteral("support@tempolite.invalid");
+inline const QString kAboutWebsite = QStringLiteral("https://www.tempolite.invalid");
+
+class FrmAbout final : public Form {
+    Q_OBJECT
+public:
+    explicit FrmAbout(WindowRegistry& registry);
+
+    static FrmAbout& Touch(WindowRegistry& registry);
+    // Shows the one box and returns when it is closed; the program's timers and painting go on meanwhile, only
+    // input to the other windows waits.
+    static void ShowModal(WindowRegistry& registry);
+
+    QLabel& Image1() const { return *m_image1; }
+    QLabel& Image2() const { return *m_image2; }
+    QLabel& lblVersion() const { return *m_lblVersion; }
+    QLabel& lblEmail() const { return *m_lblEmail; }
+    QLabel& lblWebsite() const { return *m_lblWebsite; }
+    QFrame& Line1Grey() const { return *m_lineGrey; }
+    QFrame& Line1White() const { return *m_lineWhite; }
+    QPlainTextEdit& txtProtext() const { return *m_txtProtext; }
+    QPushButton& cmdOK() const { return *m_cmdOK; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* m_image1;
+    QLabel* m_image2;
+    QLabel* m_lblVersion;
+    QLabel* m_lblEmail;
+    QLabel* m_lblWebsite;
+    QFrame* m_lineGrey;
+    QFrame* m_lineWhite;
+    QPlainTextEdit* m_txtProtext;
+    QPushButton* m_cmdOK;
+};
+
+} // namespace tl
