@@ -96,9 +96,7 @@ Outcome ApplySkin(App& app) {
         else
             target.SetPicture(p.control, picture);
     }
-    const auto line = ReadFirstLine(ResolveNoCase(JoinPath(app.settings.ThemePath, kSkinInfoFile)));
-    if (!line) return Outcome::Failed;
-    const auto colour = ParseSkinColour(*line);
+    const auto colour = ReadSkinColour(app.settings.ThemePath);
     if (!colour) return Outcome::Failed;
     app.skinTarget().SetStatusColor(*colour);
     return app.process.Ended() ? Outcome::Ended : Outcome::Applied;
@@ -235,6 +233,10 @@ LoadedSkinPicture LoadSkinPicture(const QString& folder, const QString& literal,
         out.problem = FromReadError(file.error);
         return out;
     }
+    if (file.bytes.startsWith("GIF8") && !GifComplete(file.bytes)) {
+        out.problem = SkinFileProblem::Truncated;
+        return out;
+    }
     QBuffer buffer;
     buffer.setData(file.bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -247,10 +249,6 @@ LoadedSkinPicture LoadSkinPicture(const QString& folder, const QString& literal,
     }
     if (qint64(size.width()) * size.height() > kMaxSkinPicturePixels) {
         out.problem = SkinFileProblem::TooLarge;
-        return out;
-    }
-    if (reader.format() == "gif" && !GifComplete(file.bytes)) {
-        out.problem = SkinFileProblem::Truncated;
         return out;
     }
     QImage decoded = reader.read();
@@ -279,6 +277,11 @@ bool LoadSkinPictures(const QString& folder, ISkinTarget& target) {
             target.SetPicture(p.control, picture);
     }
     return true;
+}
+
+std::optional<QColor> ReadSkinColour(const QString& folder) {
+    const auto line = ReadFirstLine(ResolveNoCase(JoinPath(folder, kSkinInfoFile)));
+    return line ? ParseSkinColour(*line) : std::nullopt;
 }
 
 std::vector<SkinProblem> CheckSkin(const QString& folder) {

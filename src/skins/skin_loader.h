@@ -4,9 +4,11 @@
 // reported and replaced by the default skin; when the default fails too, or no skin exists at all, the user is told
 // and the program ends.
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace tl {
@@ -42,6 +44,9 @@ LoadedSkinPicture LoadSkinPicture(const QString& folder, const QString& literal,
 // Every picture of the skin in `folder` onto target, in the loader's order and at the target's ratio, without
 // messages or fallback; false at the first picture that fails. For a change of the screen's pixel ratio.
 bool LoadSkinPictures(const QString& folder, ISkinTarget& target);
+
+// The status text colour from the skin's info.txt; nullopt when it is missing, unreadable or its colour is not.
+std::optional<QColor> ReadSkinColour(const QString& folder);
 
 struct SkinProblem {
     QString file;    // "base.gif", "base@2x.gif", "info.txt"
