@@ -100,3 +100,32 @@ TEST(SkinTool, ShippedSkinsPassCheck) {
 
 } // namespace
 } // namespace tl
+
+namespace tl {
+namespace {
+
+// Guards a blurred case at 200 %: at ratio 2 the window draws the shipped skin's base@2x.gif 1:1, pixel for pixel.
+TEST(TwoXSkin, WindowAtRatioTwoShowsTheTwoXBackgroundPixelForPixel) {
+    const QString skin = QStringLiteral(TL_BUILD_DIR "/Skins/Digital Age");
+    test::TestApp t;
+    WireApp(t.app());
+    t.settings().ThemePath = skin;
+    FrmMain& main = FrmMain::Touch(t.app());
+    ASSERT_TRUE(LoadSkinPictures(skin, main));
+    for (int c = 0; c < static_cast<int>(MainControls().size()); ++c)
+        main.SetControlVisible(c, false);
+
+    const QImage face = main.RenderFace(2.0).convertToFormat(QImage::Format_RGB32);
+    const QImage source = QImage(skin + QStringLiteral("/base@2x.gif")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(source.size(), QSize(1150, 480));
+    ASSERT_EQ(face.size(), source.size());
+    int differ = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            differ += face.pixel(x, y) != source.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    t.app().registry.CloseAll();
+}
+
+} // namespace
+} // namespace tl
