@@ -3,6 +3,7 @@
 #include "platform/convert.h"
 #include "platform/paths.h"
 #include "skins/frm_chose_skin.h"
+#include "skins/skin_loader.h"
 #include "sound/talking_clock.h"
 #include "ui/frm_about.h"
 
@@ -53,18 +54,6 @@ const int kLight = Ctl("imgLight");
 const int kDot = Ctl("imgDDot");
 const int kDot2 = Ctl("imgDDot2");
 
-QPixmap ScaleTo(const QImage& source, QSize logical, qreal dpr) {
-    if (source.isNull() || logical.isEmpty()) return {};
-    const QSize device(qRound(logical.width() * dpr), qRound(logical.height() * dpr));
-    // Opaque pictures (the panel, the case) stay opaque so they are copied, not blended, at every paint.
-    const QImage::Format format = source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage img = source.convertToFormat(format);
-    if (img.size() != device) img = img.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPixmap pm = QPixmap::fromImage(std::move(img));
-    pm.setDevicePixelRatio(dpr);
-    return pm;
-}
-
 bool IsWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -77,15 +66,13 @@ FrmMain& FrmMain::Touch(App& app) {
 
 FrmMain::FrmMain(App& app)
     : Form(app.registry, nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app), m_dateSwitches(app),
-      m_pictures(MainControls().size()), m_scaled(MainControls().size()),
-      m_caption(QStringLiteral("alarm did not set")) {
+      m_caption(kAlarmNotSetCaption) {
     setWindowTitle(QStringLiteral("Main"));
     setFixedSize(kMainWidthTwips / kTwipsPerPixel, kMainHeightTwips / kTwipsPerPixel);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
-    m_labelFont = font();
-    m_labelFont.setPixelSize(11);
+    m_labelFont = StatusLabelFont(font());
     const auto& controls = MainControls();
     for (size_t i = 0; i < controls.size(); ++i)
         m_visible.set(i, controls[i].startVisible);
@@ -150,11 +137,6 @@ void FrmMain::Timer2Tick() {
     }
 }
 
-QRect FrmMain::BoxOf(int control) {
-    const ControlDef& c = MainControls()[static_cast<size_t>(control)];
-    return {c.left / kTwipsPerPixel, c.top / kTwipsPerPixel, c.width / kTwipsPerPixel, c.height / kTwipsPerPixel};
-}
-
 void FrmMain::Invalidate(const QRect& box) {
     // One rectangle around everything that changed before the next paint: on X11 each rectangle of a repaint is a
     // transfer of its own with a reply to wait for, so a few scattered boxes cost more than one larger area.
@@ -177,46 +159,37 @@ void FrmMain::ApplyVisibility(const Visibility& mask, const Visibility& value) {
         if (changed.test(static_cast<size_t>(i))) Invalidate(BoxOf(i));
 }
 
-void FrmMain::Rescale(int control) {
-    const auto i = static_cast<size_t>(control);
-    const QImage& source = m_pictures[i];
-    if (source.isNull()) {
-        m_scaled[i] = QPixmap();
-        return;
+qreal FrmMain::PicturePixelRatio() {
+    if (!m_ratioKnown) {
+        m_ratioKnown = true;
+        m_face.SetPixelRatio(devicePixelRatioF());
     }
-    // The digits of one set share their source and box size: scale once, share the pixmap.
-    const ScaleKey key{source.cacheKey(), BoxOf(control).size()};
-    auto it = m_scaleCache.find(key);
-    if (it == m_scaleCache.end()) it = m_scaleCache.insert(key, ScaleTo(source, key.second, m_scaledDpr));
-    m_scaled[i] = it.value();
+    return m_face.PixelRatio();
 }
 
-void FrmMain::RescaleAll(qreal dpr) {
-    m_scaledDpr = dpr;
-    m_scaleCache.clear();
-    for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i)
-        Rescale(i);
-    m_backgroundScaled = ScaleTo(m_background, m_background.size(), m_scaledDpr);
+void FrmMain::SetPixelRatio(qreal dpr) {
+    m_ratioKnown = true;
+    if (qFuzzyCompare(dpr, m_face.PixelRatio())) return;
+    // What is held is rescaled at once; the skin's files then give sharp pictures (its 2x ones above 1) where they
+    // still load. Only the scaled copies are ever kept, so memory stays bounded by the window's size.
+    m_face.SetPixelRatio(dpr);
+    if (!m_app.settings.ThemePath.isEmpty()) LoadSkinPictures(m_app.settings.ThemePath, m_face);
 }
 
 void FrmMain::SetBackgroundPicture(const QImage& picture) {
-    if (m_scaledDpr == 0) m_scaledDpr = devicePixelRatioF();
-    m_background = picture;
-    // A new background starts a new skin: scaled pictures of the last one are no longer needed.
-    m_scaleCache.clear();
-    m_backgroundScaled = ScaleTo(m_background, m_background.size(), m_scaledDpr);
+    PicturePixelRatio();
+    m_face.SetBackgroundPicture(picture);
     update();
 }
 
 void FrmMain::SetPicture(int control, const QImage& picture) {
-    if (m_scaledDpr == 0) m_scaledDpr = devicePixelRatioF();
-    m_pictures[static_cast<size_t>(control)] = picture;
-    Rescale(control);
+    PicturePixelRatio();
+    m_face.SetPicture(control, picture);
     if (IsControlVisible(control)) Invalidate(BoxOf(control));
 }
 
 void FrmMain::SetStatusColor(const QColor& color) {
-    m_statusColor = color;
+    m_face.SetStatusColor(color);
     Invalidate(BoxOf(kLabel1));
 }
 
@@ -230,8 +203,8 @@ void FrmMain::paintEvent(QPaintEvent* event) {
     ++m_paintCount;
     m_pendingPaint = QRect();
     m_lastPaintRegion = event->region();
-    // Moved to a screen of another pixel ratio: scale the pictures again, once.
-    if (!qFuzzyCompare(devicePixelRatioF(), m_scaledDpr)) RescaleAll(devicePixelRatioF());
+    // Moved to a screen of another pixel ratio: scale the pictures again, once (the move repaints all of it).
+    if (!m_ratioKnown || !qFuzzyCompare(devicePixelRatioF(), m_face.PixelRatio())) SetPixelRatio(devicePixelRatioF());
     QPainter p(this);
     Paint(p, event->rect());
 }
@@ -249,26 +222,11 @@ void FrmMain::Paint(QPainter& p, const QRect& area) {
 }
 
 void FrmMain::PaintFace(QPainter& p, const QRect& area) {
-    const QRect background(QPoint(0, 0), m_background.size());
-    if (!background.contains(area)) p.fillRect(area, Qt::black);
-    if (!m_backgroundScaled.isNull()) p.drawPixmap(QPoint(0, 0), m_backgroundScaled); // clipped to the area
-    const auto& controls = MainControls();
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (!m_visible.test(i)) continue;
-        const QRect box = BoxOf(static_cast<int>(i));
-        if (!box.intersects(area)) continue;
-        if (controls[i].isLabel) {
-            p.setPen(m_statusColor);
-            p.setFont(m_labelFont);
-            p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
-            continue;
-        }
-        if (!m_scaled[i].isNull()) p.drawPixmap(box.topLeft(), m_scaled[i]);
-    }
+    m_face.Paint(p, area, m_visible, m_caption, m_labelFont);
 }
 
 QImage FrmMain::RenderFace(qreal dpr) {
-    if (!qFuzzyCompare(dpr, m_scaledDpr)) RescaleAll(dpr);
+    SetPixelRatio(dpr);
     QImage img(qRound(width() * dpr), qRound(height() * dpr), QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(dpr);
     QPainter p(&img);

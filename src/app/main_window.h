@@ -1,9 +1,10 @@
 #pragma once
 // frmMain: the frameless clock face. One widget paints its image controls from a table and hit-tests the visible
-// ones, top first; pictures are scaled once per skin load to their boxes at the screen's pixel ratio and drawn 1:1,
-// and a change repaints only the boxes that changed. Missing pictures simply draw nothing.
+// ones, top first; the face painter keeps the skin's pictures scaled to their boxes at the screen's pixel ratio and
+// draws them 1:1, and a change repaints only the boxes that changed. Missing pictures simply draw nothing.
 
 #include "face/app.h"
+#include "face/face_painter.h"
 #include "face/lcd_composer.h"
 #include "face/main_controls.h"
 #include "face/main_face.h"
@@ -14,9 +15,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
-#include <QPixmap>
 #include <QPointF>
 #include <QRect>
 #include <QRegion>
@@ -46,14 +45,15 @@ public:
     bool IsControlVisible(int control) const { return m_visible.test(static_cast<size_t>(control)); }
     void SetControlVisible(int control, bool visible);
     const Visibility& VisibleControls() const { return m_visible; }
-    QImage ControlPicture(int control) const { return m_pictures[static_cast<size_t>(control)]; }
-    QImage BackgroundPicture() const { return m_background; }
-    QColor StatusColor() const { return m_statusColor; }
+    // As kept: scaled to the box at the window's pixel ratio.
+    QImage ControlPicture(int control) const { return m_face.Picture(control); }
+    QImage BackgroundPicture() const { return m_face.Background(); }
+    QColor StatusColor() const { return m_face.StatusColor(); }
 
     // Top-most visible control under a point of the client area (pixels), or -1 for the window background.
     int HitTest(QPointF pos) const;
     // The box of a control in device-independent pixels.
-    static QRect BoxOf(int control);
+    static QRect BoxOf(int control) { return ControlBox(control); }
 
     // The face as it is on screen, for tests and previews.
     QImage RenderFace(qreal devicePixelRatio = 1.0);
@@ -76,6 +76,7 @@ public:
     // IDisplayTarget
     void ApplyVisibility(const Visibility& mask, const Visibility& value) override;
     // ISkinTarget
+    qreal PicturePixelRatio() override;
     void SetBackgroundPicture(const QImage& picture) override;
     void SetPicture(int control, const QImage& picture) override;
     void SetStatusColor(const QColor& color) override;
@@ -105,8 +106,7 @@ private:
     void Invalidate(const QRect& box);
     void Paint(QPainter& p, const QRect& area);
     void PaintFace(QPainter& p, const QRect& area);
-    void Rescale(int control);
-    void RescaleAll(qreal dpr);
+    void SetPixelRatio(qreal dpr);
     void ButtonAction(int button);
     void PlaceBeside(QWidget& window) const;
 
@@ -115,15 +115,9 @@ private:
     WindowTimer m_timer1;
     WindowTimer m_timer2;
     Visibility m_visible;
-    std::vector<QImage> m_pictures; // as loaded from the skin
-    std::vector<QPixmap> m_scaled;  // scaled to the box at m_scaledDpr
-    using ScaleKey = std::pair<qint64, QSize>;
-    QHash<ScaleKey, QPixmap> m_scaleCache;
-    QImage m_background;
-    QPixmap m_backgroundScaled;
-    qreal m_scaledDpr = 0;
+    FacePainter m_face;
+    bool m_ratioKnown = false; // m_face's pixel ratio was taken from a screen
     QString m_caption;
-    QColor m_statusColor = Qt::black;
     QFont m_labelFont;
     int m_pressedButton = -1; // normal picture of the button held, or -1
     bool m_dragging = false;

@@ -7,6 +7,11 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tl {
 
 namespace {
@@ -111,6 +116,39 @@ std::optional<QString> ReadFirstLine(const QString& path) {
     }
     if (bytes.size() > 65536) bytes.truncate(65536);
     return QString::fromUtf8(bytes);
+}
+
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return {{}, errno == ENOENT ? FileReadError::Missing : FileReadError::Unreadable};
+    if (!S_ISREG(st.st_mode)) return {{}, FileReadError::NotRegular};
+    if (st.st_size > maxBytes) return {{}, FileReadError::TooLarge};
+    // Non-blocking, and checked again once open: the path may have been swapped for a FIFO since the stat.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {{}, errno == ENOENT ? FileReadError::Missing : FileReadError::Unreadable};
+    FileRead result;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.error = FileReadError::NotRegular;
+    } else if (st.st_size > maxBytes) {
+        result.error = FileReadError::TooLarge;
+    } else {
+        result.bytes.resize(static_cast<qsizetype>(st.st_size));
+        qsizetype got = 0;
+        while (got < result.bytes.size()) {
+            const ssize_t n = ::read(fd, result.bytes.data() + got, static_cast<size_t>(result.bytes.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        // A file that shrank meanwhile is read as far as it goes; one that cannot be read at all fails.
+        if (got < result.bytes.size()) result.bytes.truncate(got);
+        if (got == 0 && st.st_size > 0) result.error = FileReadError::Unreadable;
+    }
+    ::close(fd);
+    if (result.error != FileReadError::None) result.bytes.clear();
+    return result;
 }
 
 } // namespace tl

@@ -27,4 +27,16 @@ QStringList SubFolders(const QString& folder);
 // First line of a text file, without its line break; nullopt when it cannot be opened. Reads at most 64 KiB.
 std::optional<QString> ReadFirstLine(const QString& path);
 
+// Why a whole-file read failed.
+enum class FileReadError { None, Missing, NotRegular, Unreadable, TooLarge };
+
+struct FileRead {
+    QByteArray bytes;
+    FileReadError error = FileReadError::None;
+};
+
+// The whole content of a regular file of at most maxBytes. Anything else (a FIFO, a device, a socket, a folder) is
+// refused before it is opened, so a read never blocks.
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes);
+
 } // namespace tl

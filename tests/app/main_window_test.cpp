@@ -308,6 +308,7 @@ TEST_F(MainWindowTest, PicturesScaleFromSourceToDevicePixels) {
     ASSERT_STREQ(MainControls()[static_cast<size_t>(cell)].name, "imgDH2_0");
     for (int c = 0; c < static_cast<int>(MainControls().size()); ++c)
         if (c != cell) main->SetControlVisible(c, false);
+    main->RenderFace(2.0); // the window on a screen of ratio 2: pictures are kept scaled for it from now on
     main->SetPicture(cell, checker);
 
     const QImage face = main->RenderFace(2.0);

@@ -1,8 +1,10 @@
 #include "recording_skin_target.h"
 
+#include "face/face_painter.h"
 #include "skins/frm_chose_skin.h"
 #include "skins/skin_loader.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -298,6 +300,79 @@ TEST(SkinLoader, SymlinkLoopsInTheSkinsFolderDoNotHang) {
     EXPECT_EQ(list.item(2)->text(), QStringLiteral("up"));
     EXPECT_EQ(rig.test.messages.shown.size(), 1u);
     EXPECT_TRUE(rig.ShowsSkin(2));
+}
+
+} // namespace
+} // namespace tl::test
+
+namespace tl::test {
+namespace {
+
+// Guards a hostile picture freezing start-up, exhausting memory or showing garbage: each is refused at once (before
+// decoding, or before a FIFO is opened), reported as any broken picture, and the default skin follows.
+TEST(SkinLoader, HostilePicturesAreRefusedAtOnceAndTheDefaultSkinFollows) {
+    const struct {
+        const char* name;
+        FileFault fault;
+        SkinFileProblem problem;
+    } cases[] = {
+        {"huge", FileFault::Huge, SkinFileProblem::TooLarge},
+        {"fifo", FileFault::Fifo, SkinFileProblem::NotRegular},
+        {"folder", FileFault::Folder, SkinFileProblem::NotRegular},
+        {"half cut", FileFault::HalfCut, SkinFileProblem::Truncated},
+        {"header only", FileFault::Truncated, SkinFileProblem::Truncated},
+        {"not a picture", FileFault::NotPicture, SkinFileProblem::NotPicture},
+        {"empty", FileFault::Empty, SkinFileProblem::NotPicture},
+        {"missing", FileFault::Missing, SkinFileProblem::Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinRig rig;
+        rig.Make(QStringLiteral("A"), 1);
+        rig.Make(QStringLiteral("Hostile"), 2, {.faults = {{QStringLiteral("\\base.gif"), c.fault}}});
+        rig.Make(kDefaultSkinName, 3);
+        rig.app().settings.ThemeNo = 2; // A, Digital Age, Hostile
+        QElapsedTimer timer;
+        timer.start();
+        SetThemeElse(rig.app());
+        EXPECT_LT(timer.elapsed(), 2000);
+        ASSERT_EQ(rig.test.messages.shown.size(), 1u);
+        EXPECT_EQ(rig.test.messages.shown[0].text, LoadFailureText(rig.SkinsPath() + QStringLiteral("/Hostile")));
+        EXPECT_TRUE(rig.ShowsSkin(3));
+        // The skin tool names the same problem for the same file, first in its list.
+        const auto problems = CheckSkin(rig.SkinsPath() + QStringLiteral("/Hostile"));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems[0].file, QStringLiteral("base.gif"));
+        EXPECT_EQ(problems[0].problem, ProblemText(c.problem));
+    }
+}
+
+// Guards blurred faces on HiDPI screens and 2x pictures used at 100 %: above ratio 1 the loader takes name@2x.gif
+// where it exists and it lands 1:1 on device pixels; at ratio 1, or without a 2x file, the named picture is used.
+TEST(SkinLoader, TwoXPicturesAreUsedAboveRatioOneOnly) {
+    SkinRig rig;
+    const QString folder = rig.SkinsPath() + QStringLiteral("/A");
+    rig.Make(QStringLiteral("A"), 1);
+    // A 2x digit of one-pixel stripes: any resampling would blend them.
+    QImage stripes(66, 94, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(stripes.save(folder + QStringLiteral("/7@2X.GIF"), "PNG")); // any letter case; any picture format
+    const QSize box = ControlBox(Ctl("imgDM2_7")).size();
+
+    const LoadedSkinPicture two = LoadSkinPicture(folder, QStringLiteral("\\7.gif"), box, 2.0);
+    ASSERT_EQ(two.problem, SkinFileProblem::None);
+    EXPECT_EQ(two.picture.size(), stripes.size());
+    EXPECT_EQ(two.picture.convertToFormat(QImage::Format_RGB32), stripes);
+    const LoadedSkinPicture one = LoadSkinPicture(folder, QStringLiteral("\\7.gif"), box, 1.0);
+    EXPECT_EQ(one.picture.pixelColor(0, 0), SkinFileColour(QStringLiteral("\\7.gif"), 1));
+    const LoadedSkinPicture plain = LoadSkinPicture(folder, QStringLiteral("\\8.gif"), box, 2.0);
+    EXPECT_EQ(plain.picture.size(), box * 2);
+    EXPECT_EQ(plain.picture.pixelColor(0, 0), SkinFileColour(QStringLiteral("\\8.gif"), 1));
+    // The named picture stays required where the 2x one is there.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/7.gif")));
+    EXPECT_EQ(LoadSkinPicture(folder, QStringLiteral("\\7.gif"), box, 2.0).problem, SkinFileProblem::Missing);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <gif_lib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -87,6 +88,19 @@ bool MakeSkin(const QString& folder, const QColor& status, const QString& descri
         }
         case FileFault::NotPicture:
             if (!WriteBytes(path, "This is not a picture.\n")) return false;
+            break;
+        case FileFault::HalfCut:
+            if (!WriteGif(path, 200, 200, SkinFileColour(literal, options.seed))) return false;
+            if (!QFile::resize(path, QFileInfo(path).size() / 2)) return false;
+            break;
+        case FileFault::Huge:
+            if (!WriteGif(path, 5000, 5000, SkinFileColour(literal, options.seed))) return false;
+            break;
+        case FileFault::Fifo:
+            if (::mkfifo(QFile::encodeName(path).constData(), 0644) != 0) return false;
+            break;
+        case FileFault::Folder:
+            if (!QDir().mkpath(path)) return false;
             break;
         }
     }

@@ -17,6 +17,10 @@ enum class FileFault {
     Empty,      // zero bytes
     Truncated,  // a valid header and palette, the picture cut off
     NotPicture, // text under a picture's name
+    HalfCut,    // a 200 x 200 picture cut to half its length, inside its picture data
+    Huge,       // a valid 5000 x 5000 picture (about 20 KB on disk, 100 MB decoded)
+    Fifo,       // a named pipe under the picture's name
+    Folder,     // a folder under the picture's name
 };
 
 struct SkinOptions {

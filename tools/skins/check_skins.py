@@ -71,10 +71,21 @@ def check_skin(folder, errors):
 
     names = sorted(os.listdir(folder))
     want = sorted(mk.SKIN_FILES + ["info.txt"])
-    if names != want:
+    two_x = [mk.two_x(n) for n in mk.SKIN_FILES]
+    if sorted(set(names) - set(two_x)) != want:
         err("files differ: missing %s, extra %s"
-            % (sorted(set(want) - set(names)), sorted(set(names) - set(want))))
+            % (sorted(set(want) - set(names)), sorted(set(names) - set(want) - set(two_x))))
         return
+    # A 2x picture is drawn at twice its box, as the stretched pictures are.
+    # base.gif's is drawn at twice the window's size.
+    for name in mk.SKIN_FILES:
+        if mk.two_x(name) not in names:
+            continue
+        one = Image.open(os.path.join(folder, name))
+        two = Image.open(os.path.join(folder, mk.two_x(name)))
+        want = tuple(v * 2 for v in one.size) if name == "base.gif" else one.size
+        if two.size != want:
+            err("%s is %s, expected %s" % (mk.two_x(name), two.size, want))
 
     raw = open(os.path.join(folder, "info.txt"), "rb").read()
     first = raw.split(b"\n")[0].rstrip(b"\r").decode("ascii", "replace")

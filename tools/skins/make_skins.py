@@ -241,11 +241,16 @@ def scaled(box, k=HIDPI):
     return tuple(v * k for v in box)
 
 
+# Output scale of the shape helpers: 1, or 2 while base.gif's 2x picture is drawn (sizes and coordinates stay in
+# window pixels; masks, gradients and captions come out K times as large).
+K = 1
+
+
 def mask_of(size, draw_fn, ss=SS):
     """Coverage mask: draw_fn(draw, s) paints at s times size in white."""
     big = Image.new("L", (size[0] * ss, size[1] * ss), 0)
     draw_fn(ImageDraw.Draw(big), ss)
-    return big.resize(size, Image.BOX)
+    return big.resize((size[0] * K, size[1] * K), Image.BOX)
 
 
 def poly_mask(size, polys, ss=SS):
@@ -274,13 +279,13 @@ def paint(img, colour, mask):
 
 
 def vgradient(size, top, bottom):
-    grad = Image.linear_gradient("L").resize(size, Image.BILINEAR)
+    grad = Image.linear_gradient("L").resize(size, Image.BILINEAR)  # device pixels
     return ImageOps.colorize(grad, top, bottom)
 
 
 def paint_gradient(img, top, bottom, mask, rect=None):
-    """Vertical gradient from top to bottom across rect (default: the image)."""
-    x0, y0, x1, y1 = rect or (0, 0) + img.size
+    """Vertical gradient from top to bottom across rect (window pixels; default: the image)."""
+    x0, y0, x1, y1 = tuple(v * K for v in rect) if rect else (0, 0) + img.size
     grad = vgradient((max(1, x1 - x0), max(1, y1 - y0)), top, bottom)
     layer = img.copy()
     layer.paste(grad, (x0, y0))
@@ -637,7 +642,7 @@ def brushed(size, strength, seed):
 
 def inset_frame(img, rect, radius, light, dark, width=1):
     """Recess edge: shade above-left, light below-right, 1x pixels."""
-    size = img.size
+    size = (img.size[0] // K, img.size[1] // K)
     x0, y0, x1, y1 = rect
     outer = rrect_mask(size, (x0 - width, y0 - width, x1 + width, y1 + width), radius + width, ss=4)
     hole = rrect_mask(size, rect, radius, ss=4)
@@ -648,25 +653,36 @@ def inset_frame(img, rect, radius, light, dark, width=1):
 
 
 def caption(img, d, cx, y, text, skin, size=8, tracking=1.0, kind="bold"):
-    f = font(kind, size)
+    f = font(kind, size * K)
     widths = [f.getlength(ch) for ch in text]
-    total = sum(widths) + tracking * (len(text) - 1)
+    total = sum(widths) + tracking * K * (len(text) - 1)
     for colour, dy in ((skin.caption_emboss, skin.emboss_dy), (skin.caption, 0)):
-        x = cx - total / 2
+        x = cx * K - total / 2
         for ch, wd in zip(text, widths):
-            d.text((round(x), y + dy), ch, font=f, fill=colour)
-            x += wd + tracking
+            d.text((round(x), (y + dy) * K), ch, font=f, fill=colour)
+            x += wd + tracking * K
 
 
-def draw_base(skin):
+def draw_base(skin, k=1):
+    """The case at window size, or at k times it (k=2: base@2x.gif), drawn afresh at that size."""
+    global K
+    K = k
+    try:
+        return draw_base_at_k(skin)
+    finally:
+        K = 1
+
+
+def draw_base_at_k(skin):
     W, H = WINDOW
-    img = Image.new("RGB", WINDOW, skin.corner)
+    device = (W * K, H * K)
+    img = Image.new("RGB", device, skin.corner)
     body = rrect_mask(WINDOW, (0, 0, W, H), 12)
     paint(img, skin.case_edge, body)
     face_rect = (2, 2, W - 2, H - 2)
     face = rrect_mask(WINDOW, face_rect, 10)
-    metal = vgradient(WINDOW, skin.case_top, skin.case_bottom)
-    streaks = brushed(WINDOW, skin.brush, 7).convert("RGB")
+    metal = vgradient(device, skin.case_top, skin.case_bottom)
+    streaks = brushed(device, skin.brush, 7).convert("RGB")
     metal = ImageChops.add(metal, streaks, 1.0, -128)
     img.paste(metal, (0, 0), face)
     # bevel: light rim top-left, shade bottom-right
@@ -712,22 +728,23 @@ def draw_base(skin):
     paint(img, skin.grille_hole, hole_mask)
 
     # logotype under the LCD
-    logo_font = font("logo", 20)
+    logo_font = font("logo", 20 * K)
     text = "Tempolite"
     tw = logo_font.getlength(text)
-    x = (LCD_BOX[0] + LCD_BOX[2] / 2) - tw / 2
-    y = 196
-    d.text((x, y + skin.emboss_dy), text, font=logo_font, fill=skin.caption_emboss)
+    x = (LCD_BOX[0] + LCD_BOX[2] / 2) * K - tw / 2
+    y = 196 * K
+    d.text((x, y + skin.emboss_dy * K), text, font=logo_font, fill=skin.caption_emboss)
     d.text((x, y), text, font=logo_font, fill=skin.logo)
-    small = font("logo_light", 8)
+    small = font("logo_light", 8 * K)
     tag = "DIGITAL  LCD  CLOCK"
-    tag_w = sum(small.getlength(c) + 1.2 for c in tag)
-    tx = (LCD_BOX[0] + LCD_BOX[2] / 2) - tag_w / 2
+    tag_w = sum(small.getlength(c) + 1.2 * K for c in tag)
+    tx = (LCD_BOX[0] + LCD_BOX[2] / 2) * K - tag_w / 2
     for c in tag:
-        d.text((round(tx), 222), c, font=small, fill=skin.caption)
-        tx += small.getlength(c) + 1.2
-    accent_y = 219
-    d.line((x, accent_y, x + tw, accent_y), fill=skin.logo_accent)
+        d.text((round(tx), 222 * K), c, font=small, fill=skin.caption)
+        tx += small.getlength(c) + 1.2 * K
+    for row in range(K):  # one window pixel thick
+        accent_y = 219 * K + row
+        d.line((x, accent_y, x + tw, accent_y), fill=skin.logo_accent)
 
     # screws in the corners
     for sx, sy in ((12, 12), (W - 13, 12), (12, H - 13), (W - 13, H - 13)):
@@ -742,17 +759,29 @@ def draw_base(skin):
 
 # ---------------------------------------------------------------- writing a skin
 
+def two_x(name):
+    """The 2x picture's name, which the clock uses above a device pixel ratio of 1: "0.gif" -> "0@2x.gif"."""
+    stem, ext = os.path.splitext(name)
+    return stem + "@2x" + ext
+
+
 def write_skin(skin, out_dir):
     folder = os.path.join(out_dir, skin.name)
     os.makedirs(folder, exist_ok=True)
+    wanted = set(SKIN_FILES) | {two_x(n) for n in SKIN_FILES} | {"info.txt"}
     for stale in os.listdir(folder):
-        if stale not in SKIN_FILES and stale != "info.txt":
+        if stale not in wanted:
             os.remove(os.path.join(folder, stale))
 
     def put(name, img, transparent=None):
         save_gif(img, os.path.join(folder, name), transparent, keep=(skin.well, skin.lcd_bg))
+        # Stretched pictures are drawn at HIDPI times their box, which is what a 200 % screen shows 1:1: the
+        # same drawing is their 2x picture. base.gif is drawn again at twice the window's size below.
+        if name != "base.gif" and "@2x" not in name and HIDPI == 2:
+            save_gif(img, os.path.join(folder, two_x(name)), transparent, keep=(skin.well, skin.lcd_bg))
 
     put("base.gif", draw_base(skin))
+    put(two_x("base.gif"), draw_base(skin, 2))
     put("lcd.gif", draw_lcd(skin))
     for n in range(10):
         put("%d.gif" % n, draw_digit(skin, BIG, n), skin.lcd_bg)
