@@ -1,11 +1,13 @@
 #include "app/main_window.h"
 
+#include "alarm/frm_music.h"
 #include "platform/convert.h"
 #include "platform/paths.h"
 #include "skins/frm_chose_skin.h"
 #include "sound/talking_clock.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -64,11 +66,34 @@ QPixmap ScaleTo(const QImage& source, QSize logical, qreal dpr) {
     return pm;
 }
 
+// The longest text the status line can hold; the font is chosen so it fits the box whole.
+const QString kLongestStatus = QStringLiteral("alarm set to: 12:59:59 PM   2026/September    Wednesday");
+
+qreal StatusWidth(const QFont& font, qreal dpr) {
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(dpr);
+    return QFontMetricsF(font, &device).horizontalAdvance(kLongestStatus);
+}
+
 bool IsWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
+
+QFont StatusLineFont(const QFont& base, int boxWidth) {
+    // 11 pixels high as the skins expect; where the face's letters are too wide for the box the letters are
+    // narrowed rather than cut ("Wedn"), first by stretching, then, if even that is not enough, by a smaller size.
+    QFont f = base;
+    f.setPixelSize(11);
+    f.setHintingPreference(QFont::PreferNoHinting); // the same advance at every pixel ratio
+    auto fits = [&] { return std::max(StatusWidth(f, 1.0), StatusWidth(f, 2.0)) <= boxWidth; };
+    for (int stretch = 100; stretch >= 62 && !fits(); stretch -= 2)
+        f.setStretch(stretch);
+    for (int px = 10; px >= 6 && !fits(); --px)
+        f.setPixelSize(px);
+    return f;
+}
 
 FrmMain& FrmMain::Touch(App& app) {
     return app.registry.Touch<FrmMain>([&] { return new FrmMain(app); });
@@ -83,8 +108,7 @@ FrmMain::FrmMain(App& app)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
-    m_labelFont = font();
-    m_labelFont.setPixelSize(11);
+    m_labelFont = StatusLineFont(font(), BoxOf(kLabel1).width());
     const auto& controls = MainControls();
     for (size_t i = 0; i < controls.size(); ++i)
         m_visible.set(i, controls[i].startVisible);
@@ -111,7 +135,7 @@ void FrmMain::SetTime() {
 }
 
 void FrmMain::CheckMusic() {
-    // The alarm check arrives with the alarm; the tick keeps its place in the order.
+    m_alarm.CheckMusic(m_app, *this);
 }
 
 void FrmMain::CheckHourly() {
@@ -312,7 +336,12 @@ void FrmMain::ButtonAction(int button) {
 }
 
 void FrmMain::AlarmButton() {
-    // The alarm set-up dialog arrives with the alarm.
+    if (LightVisible()) {
+        SetLightVisible(false);
+        return;
+    }
+    SetLightVisible(true);
+    FrmMusic::OpenAndWait(m_app);
 }
 
 void FrmMain::OptionsButton() {
