@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 // The sign pictures live in the library's resources, which a static link would drop unasked.
 static void InitAlarmResources() {
@@ -102,7 +105,14 @@ void FrmCustom::ShowAlert() {
         // Beside the set-up dialog when it is open: that dialog blocks only the clock, not this window.
         if (FrmMusic* music = m_app.registry.Find<FrmMusic>(); music && music->isVisible()) {
             const QRect d = music->frameGeometry();
-            move(d.left(), d.bottom() + 8);
+            QPoint at(d.left(), d.bottom() + 8);
+            if (const QScreen* screen = music->screen()) {
+                // Above the dialog when there is no room below it.
+                const QRect room = screen->availableGeometry();
+                if (at.y() + frameGeometry().height() > room.bottom()) at.setY(d.top() - 8 - frameGeometry().height());
+                at.setY(std::max(at.y(), room.top()));
+            }
+            move(at);
         }
         show();
         cmdSnooz->setFocus();
