@@ -3,6 +3,9 @@
 #include "platform/convert.h"
 #include "platform/date_text.h"
 
+#include <QDate>
+#include <algorithm>
+
 namespace tl {
 
 namespace {
@@ -93,6 +96,151 @@ bool CheckIfBefore(const Settings& s, const IClock& clock) {
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool InRange(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+// Milliseconds since an arbitrary epoch, for ordering readings of the local clock.
+std::int64_t MsOf(const LocalMoment& m) {
+    const std::int64_t day = QDate(m.year, m.month, m.day).toJulianDay();
+    return ((day * 24 + m.hour) * 60 + m.minute) * 60000LL + m.second * 1000LL + m.millisecond;
+}
+
+bool DayNamesMatch(const Settings& s, const QDate& d) {
+    return d.isValid() && s.MusicDay == QLatin1String(EnglishWeekdayName(d.dayOfWeek() % 7)) &&
+           s.MusicMonth == QLatin1String(EnglishMonthName(d.month())) &&
+           s.MusicYear == QString::number(d.year()).rightJustified(4, u'0');
+}
+
+LocalMoment MomentOf(const QDate& d, int hour, int minute, int second) {
+    LocalMoment m;
+    m.year = d.year();
+    m.month = d.month();
+    m.day = d.day();
+    m.hour = hour;
+    m.minute = minute;
+    m.second = second;
+    m.dayOfWeek = d.dayOfWeek() % 7;
+    return m;
+}
+
+// The stored time as hour 0..23, or nullopt when a field is out of range or the designator is not "AM"/"PM".
+std::optional<int> Hour24(const Settings& s) {
+    if (!InRange(s.MusicHour, 1, 12) || !InRange(s.MusicMin, 0, 59) || !InRange(s.MusicSec, 0, 59)) return {};
+    if (s.MusicAMPM == QLatin1String("AM")) return s.MusicHour % 12;
+    if (s.MusicAMPM == QLatin1String("PM")) return s.MusicHour % 12 + 12;
+    return {};
+}
+
+} // namespace
+
+bool AlarmMatches(const Settings& s, const LocalMoment& now) {
+    return TextEqualsNumber(FormatMoment(now, DatePattern::hhAMPM).left(2), s.MusicHour).value_or(false) &&
+           TextEqualsNumber(FormatMoment(now, DatePattern::nn), s.MusicMin).value_or(false) &&
+           TextEqualsNumber(FormatMoment(now, DatePattern::ss), s.MusicSec).value_or(false) &&
+           FormatMoment(now, DatePattern::dddd) == s.MusicDay && FormatMoment(now, DatePattern::mmmm) == s.MusicMonth &&
+           FormatMoment(now, DatePattern::yyyy) == s.MusicYear && FormatMoment(now, DatePattern::AMPM) == s.MusicAMPM;
+}
+
+std::optional<LocalMoment> AlarmMomentOn(const Settings& s, int year, int month, int day) {
+    const QDate d(year, month, day);
+    const auto h = Hour24(s);
+    if (!h || !DayNamesMatch(s, d)) return {};
+    return MomentOf(d, *h, s.MusicMin, s.MusicSec);
+}
+
+bool AlarmMissedSince(const Settings& s, const LocalMoment& previous, const LocalMoment& now) {
+    const std::int64_t prevMs = MsOf(previous);
+    const std::int64_t nowMs = MsOf(now);
+    if (nowMs <= prevMs) return false; // the clock stood still or was set back
+    // The window reaches back at most 60 s, so the alarm's day is today or, just after midnight, yesterday.
+    const QDate today(now.year, now.month, now.day);
+    for (const QDate& d : {today, today.addDays(-1)}) {
+        const auto at = AlarmMomentOn(s, d.year(), d.month(), d.day());
+        if (!at) continue;
+        const std::int64_t alarmMs = MsOf(*at);
+        if (alarmMs > prevMs && alarmMs <= nowMs && nowMs - alarmMs <= 60000) return true;
+    }
+    return false;
+}
+
+FastSelectResult FastSelect(int entry, const LocalMoment& now) {
+    static const int kMinutes[] = {0, 5, 10, 15, 20, 30, 45};
+    const int n = InRange(entry, 0, 6) ? kMinutes[entry] : 0;
+    FastSelectResult r;
+    r.minute = now.minute + n;
+    if (r.minute <= 59) return r;
+    r.minute -= 60;
+    const int h = now.hour;
+    const int next = (h + 1) % 24;
+    r.hour = next % 12 == 0 ? 12 : next % 12;
+    // Within the forenoon the designator already reads "AM"; from 11 on it follows the new hour.
+    if (h >= 11) r.pm = next >= 12;
+    if (h == 23) {
+        const QDate today(now.year, now.month, now.day);
+        const QDate tomorrow = today.addDays(1);
+        r.nextDay = true;
+        r.nextMonth = tomorrow.month() != today.month();
+        r.nextYear = tomorrow.year() != today.year();
+    }
+    return r;
+}
+
+bool EnteredTimeIsPast(const QString& hour, const QString& minute, const QString& second, bool pm, bool today,
+                       const LocalMoment& now) {
+    if (!today) return false;
+    const auto h = TextToInt16(hour);
+    const auto m = TextToInt16(minute);
+    const auto sec = TextToInt16(second);
+    if (!h || !m || !sec || !InRange(*h, 1, 12) || !InRange(*m, 0, 59) || !InRange(*sec, 0, 59)) return false;
+    const int entered = ((*h % 12 + (pm ? 12 : 0)) * 60 + *m) * 60 + *sec;
+    const int present = (now.hour * 60 + now.minute) * 60 + now.second;
+    return entered < present;
+}
+
+void SnoozeAlarm(Settings& s, int minutes, const LocalMoment& today) {
+    const int total = s.MusicMin + minutes;
+    if (total <= 59) {
+        s.MusicMin = static_cast<std::int16_t>(std::clamp(total, -32768, 32767));
+        return;
+    }
+    const auto h = Hour24(s);
+    if (!h) {
+        // Fields that name no moment: the old arithmetic, which can never make them fire.
+        s.MusicMin = static_cast<std::int16_t>(std::clamp(total - 60, -32768, 32767));
+        s.MusicHour = static_cast<std::int16_t>(std::clamp(s.MusicHour + 1, -32768, 32767));
+        return;
+    }
+    int dayMinutes = *h * 60 + total;
+    const bool pastMidnight = dayMinutes >= 24 * 60;
+    dayMinutes %= 24 * 60;
+    const int h24 = dayMinutes / 60;
+    s.MusicMin = static_cast<std::int16_t>(dayMinutes % 60);
+    s.MusicHour = static_cast<std::int16_t>(h24 % 12 == 0 ? 12 : h24 % 12);
+    s.MusicAMPM = h24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    if (!pastMidnight) return;
+    // The alarm's own day: the latest day up to today that carries its names.
+    const QDate base(today.year, today.month, today.day);
+    for (int back = 0; back < 7; ++back) {
+        const QDate d = base.addDays(-back);
+        if (!DayNamesMatch(s, d)) continue;
+        const QDate next = d.addDays(1);
+        s.MusicDay = QLatin1String(EnglishWeekdayName(next.dayOfWeek() % 7));
+        s.MusicMonth = QLatin1String(EnglishMonthName(next.month()));
+        s.MusicYear = QString::number(next.year()).rightJustified(4, u'0');
+        return;
+    }
+    // No day of the last week carries its names: at least the weekday moves on.
+    static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    for (int i = 0; i < 7; ++i)
+        if (s.MusicDay == QLatin1String(kDays[i])) {
+            s.MusicDay = QLatin1String(kDays[(i + 1) % 7]);
+            break;
+        }
 }
 
 } // namespace tl

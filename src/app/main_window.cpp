@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "alarm/frm_music.h"
 #include "platform/convert.h"
 #include "platform/paths.h"
 #include "skins/frm_chose_skin.h"
@@ -101,7 +102,7 @@ void FrmMain::SetTime() {
 }
 
 void FrmMain::CheckMusic() {
-    // The alarm check arrives with the alarm; the tick keeps its place in the order.
+    m_alarm.CheckMusic(m_app, *this);
 }
 
 void FrmMain::CheckHourly() {
@@ -288,7 +289,12 @@ void FrmMain::ButtonAction(int button) {
 }
 
 void FrmMain::AlarmButton() {
-    // The alarm set-up dialog arrives with the alarm.
+    if (LightVisible()) {
+        SetLightVisible(false);
+        return;
+    }
+    SetLightVisible(true);
+    FrmMusic::OpenAndWait(m_app);
 }
 
 void FrmMain::OptionsButton() {

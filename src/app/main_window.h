@@ -3,6 +3,7 @@
 // ones, top first; the face painter keeps the skin's pictures scaled to their boxes at the screen's pixel ratio and
 // draws them 1:1, and a change repaints only the boxes that changed. Missing pictures simply draw nothing.
 
+#include "alarm/alarm_check.h"
 #include "face/app.h"
 #include "face/face_painter.h"
 #include "face/lcd_composer.h"
@@ -23,6 +24,9 @@
 
 namespace tl {
 
+// The status line's font: fits the longest status text into a box this wide, at any pixel ratio.
+QFont StatusLineFont(const QFont& base, int boxWidth);
+
 class FrmMain final : public Form, public IMainFace, public IDisplayTarget {
     Q_OBJECT
 public:
@@ -40,6 +44,7 @@ public:
 
     WindowTimer& Timer1() { return m_timer1; }
     WindowTimer& Timer2() { return m_timer2; }
+    AlarmCheck& Alarm() { return m_alarm; }
 
     // Image controls by index into MainControls().
     bool IsControlVisible(int control) const { return m_visible.test(static_cast<size_t>(control)); }
@@ -49,6 +54,7 @@ public:
     QImage ControlPicture(int control) const { return m_face.Picture(control); }
     QImage BackgroundPicture() const { return m_face.Background(); }
     QColor StatusColor() const { return m_face.StatusColor(); }
+    QFont StatusFont() const { return m_labelFont; }
 
     // Top-most visible control under a point of the client area (pixels), or -1 for the window background.
     int HitTest(QPointF pos) const;
@@ -119,6 +125,7 @@ private:
     bool m_ratioKnown = false; // m_face's pixel ratio was taken from a screen
     QString m_caption;
     QFont m_labelFont;
+    AlarmCheck m_alarm;
     int m_pressedButton = -1; // normal picture of the button held, or -1
     bool m_dragging = false;
     QPointF m_dragOriginTwips;

@@ -1,13 +1,37 @@
 #include "face/face_painter.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <algorithm>
 
 namespace tl {
 
+namespace {
+
+// The longest text the status line can hold; the font is chosen so it fits the box whole.
+const QString kLongestStatus = QStringLiteral("alarm set to: 12:59:59 PM   2026/September    Wednesday");
+
+qreal StatusWidth(const QFont& font, qreal dpr) {
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(dpr);
+    return QFontMetricsF(font, &device).horizontalAdvance(kLongestStatus);
+}
+
+} // namespace
+
 QFont StatusLabelFont(const QFont& base) {
+    // 11 pixels high as the skins expect; where the face's letters are too wide for the box the letters are
+    // narrowed rather than cut ("Wedn"), first by stretching, then, if even that is not enough, by a smaller size.
+    const int boxWidth = ControlBox(Ctl("Label1")).width();
     QFont f = base;
     f.setPixelSize(11);
+    f.setHintingPreference(QFont::PreferNoHinting); // the same advance at every pixel ratio
+    auto fits = [&] { return std::max(StatusWidth(f, 1.0), StatusWidth(f, 2.0)) <= boxWidth; };
+    for (int stretch = 100; stretch >= 62 && !fits(); stretch -= 2)
+        f.setStretch(stretch);
+    for (int px = 10; px >= 6 && !fits(); --px)
+        f.setPixelSize(px);
     return f;
 }
 

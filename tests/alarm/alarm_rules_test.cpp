@@ -74,5 +74,182 @@ TEST(AlarmRulesTest, CheckIfBefore) {
     }
 }
 
+LocalMoment At(int year, int month, int day, int hour, int minute, int second, int ms = 0) {
+    FakeClock c;
+    c.Set(year, month, day, hour, minute, second, ms);
+    return c.Now();
+}
+
+struct MatchCase {
+    const char* name;
+    Settings alarm;
+    bool want;
+};
+
+// Guards the seven comparisons: numbers against two-digit texts, names exact and case-sensitive, and fields that
+// can never name a moment (out of range, wrong case, empty) never matching.
+TEST(AlarmRulesTest, MatchTest) {
+    const LocalMoment now = At(2001, 8, 4, 19, 5, 0); // Saturday 4 August 2001, 7:05:00 PM
+    const MatchCase cases[] = {
+        {"every field equal", Alarm(7, 5, 0, "PM", "Saturday", "August", "2001"), true},
+        {"hour 19 on the 24-hour clock", Alarm(19, 5, 0, "PM", "Saturday", "August", "2001"), false},
+        {"other minute", Alarm(7, 6, 0, "PM", "Saturday", "August", "2001"), false},
+        {"other second", Alarm(7, 5, 1, "PM", "Saturday", "August", "2001"), false},
+        {"other designator", Alarm(7, 5, 0, "AM", "Saturday", "August", "2001"), false},
+        {"weekday in lower case", Alarm(7, 5, 0, "PM", "saturday", "August", "2001"), false},
+        {"other weekday", Alarm(7, 5, 0, "PM", "Sunday", "August", "2001"), false},
+        {"other month", Alarm(7, 5, 0, "PM", "Saturday", "July", "2001"), false},
+        {"other year", Alarm(7, 5, 0, "PM", "Saturday", "August", "2002"), false},
+        {"designator in lower case", Alarm(7, 5, 0, "pm", "Saturday", "August", "2001"), false},
+        {"empty fields", Settings{}, false},
+        {"minute out of range", Alarm(7, 65, 0, "PM", "Saturday", "August", "2001"), false},
+        {"negative hour", Alarm(-7, 5, 0, "PM", "Saturday", "August", "2001"), false},
+    };
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AlarmMatches(c.alarm, now), c.want);
+    }
+    // "07" against 7 and "05" against 5, and 12 o'clock noon and midnight.
+    EXPECT_TRUE(AlarmMatches(Alarm(12, 0, 9, "AM", "Sunday", "August", "2001"), At(2001, 8, 5, 0, 0, 9)));
+    EXPECT_TRUE(AlarmMatches(Alarm(12, 30, 0, "PM", "Sunday", "August", "2001"), At(2001, 8, 5, 12, 30, 0)));
+}
+
+struct MissedCase {
+    const char* name;
+    LocalMoment previous, now;
+    bool want;
+};
+
+// Guards the late tick: an alarm second skipped by a long tick still fires, but only once, only within 60 s and never
+// for a moment before the previous reading.
+TEST(AlarmRulesTest, MissedSecondWindow) {
+    const Settings alarm = Alarm(7, 5, 0, "PM", "Saturday", "August", "2001");
+    const MissedCase cases[] = {
+        {"skipped by a 3 s sound", At(2001, 8, 4, 19, 4, 58, 900), At(2001, 8, 4, 19, 5, 2, 100), true},
+        {"exactly 60 s late", At(2001, 8, 4, 19, 4, 59, 0), At(2001, 8, 4, 19, 6, 0, 0), true},
+        {"61 s late", At(2001, 8, 4, 19, 4, 59, 0), At(2001, 8, 4, 19, 6, 1, 0), false},
+        {"already seen by the previous tick", At(2001, 8, 4, 19, 5, 0, 50), At(2001, 8, 4, 19, 5, 3, 0), false},
+        {"not yet", At(2001, 8, 4, 19, 4, 58, 0), At(2001, 8, 4, 19, 4, 59, 900), false},
+        {"clock set back", At(2001, 8, 4, 19, 6, 0, 0), At(2001, 8, 4, 19, 5, 1, 0), false},
+        {"another Saturday of the month", At(2001, 8, 11, 19, 4, 58, 0), At(2001, 8, 11, 19, 5, 5, 0), true},
+        {"a Sunday", At(2001, 8, 5, 19, 4, 58, 0), At(2001, 8, 5, 19, 5, 5, 0), false},
+    };
+    for (const MissedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AlarmMissedSince(alarm, c.previous, c.now), c.want);
+    }
+    // Just before midnight, seen just after it: the alarm's day is yesterday.
+    const Settings late = Alarm(11, 59, 59, "PM", "Friday", "August", "2001");
+    EXPECT_TRUE(AlarmMissedSince(late, At(2001, 8, 3, 23, 59, 58), At(2001, 8, 4, 0, 0, 20)));
+    for (const Settings& bad :
+         {Settings{}, Alarm(13, 5, 0, "PM", "Saturday", "August", "2001"),
+          Alarm(7, 5, 0, "Pm", "Saturday", "August", "2001"), Alarm(7, 5, 0, "PM", "SATURDAY", "August", "2001")})
+        EXPECT_FALSE(AlarmMissedSince(bad, At(2001, 8, 4, 19, 4, 58), At(2001, 8, 4, 19, 5, 2)));
+}
+
+struct FastCase {
+    const char* name;
+    int hour, minute, entry;
+    int wantMinute;
+    std::optional<int> wantHour;
+    std::optional<bool> wantPm;
+    bool nextDay;
+};
+
+// Guards fast select: the entries' minutes, the carry into the hour on the 12-hour clock, the designator at 11 and
+// 23, and the day moving on past midnight.
+TEST(AlarmRulesTest, FastSelect) {
+    const FastCase cases[] = {
+        {"blank entry", 9, 10, 0, 10, {}, {}, false},        {"30 later, no carry", 9, 10, 5, 40, {}, {}, false},
+        {"10 later at 14:55", 14, 55, 2, 5, 3, true, false}, {"carry in the forenoon", 9, 50, 2, 0, 10, {}, false},
+        {"carry after midnight", 0, 58, 1, 3, 1, {}, false}, {"5 later at 12:57", 12, 57, 1, 2, 1, true, false},
+        {"11 AM to noon", 11, 50, 3, 5, 12, true, false},    {"11 PM to midnight", 23, 50, 4, 10, 12, false, true},
+        {"5 later at 23:58", 23, 58, 1, 3, 12, false, true}, {"45 later at 22:30", 22, 30, 6, 15, 11, true, false},
+        {"entry out of range", 9, 10, 9, 10, {}, {}, false},
+    };
+    for (const FastCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FastSelectResult r = FastSelect(c.entry, At(2026, 12, 9, c.hour, c.minute, 0));
+        EXPECT_EQ(r.minute, c.wantMinute);
+        EXPECT_EQ(r.hour, c.wantHour);
+        EXPECT_EQ(r.pm, c.wantPm);
+        EXPECT_EQ(r.nextDay, c.nextDay);
+        EXPECT_FALSE(r.nextMonth);
+    }
+    const FastSelectResult newYear = FastSelect(6, At(2026, 12, 31, 23, 30, 0));
+    EXPECT_TRUE(newYear.nextDay && newYear.nextMonth && newYear.nextYear);
+    const FastSelectResult newMonth = FastSelect(1, At(2026, 11, 30, 23, 58, 0));
+    EXPECT_TRUE(newMonth.nextDay && newMonth.nextMonth && !newMonth.nextYear);
+}
+
+struct PastCase {
+    const char* name;
+    const char *hour, *minute, *second;
+    bool pm, today;
+    bool want;
+};
+
+// Guards the dialog's past-time check: the entered moment against now to the second (one-digit hours and forenoon
+// times in the afternoon included), and only for today.
+TEST(AlarmRulesTest, EnteredTimeIsPast) {
+    const LocalMoment now = At(2026, 12, 9, 15, 7, 9); // 3:07:09 PM
+    const PastCase cases[] = {
+        {"03:05:00 PM today", "03", "05", "00", true, true, true},
+        {"03:05:00 PM on another day", "03", "05", "00", true, false, false},
+        {"one-digit hour 2 PM", "2", "00", "00", true, true, true},
+        {"forenoon time in the afternoon", "11", "00", "00", false, true, true},
+        {"9 PM, later", "9", "0", "0", true, true, false},
+        {"the very second", "3", "7", "9", true, true, false},
+        {"one second earlier", "03", "07", "08", true, true, true},
+        {"12 PM is noon", "12", "30", "00", true, true, true},
+        {"12 AM is midnight", "12", "30", "00", false, true, true},
+        {"hour 13 is left to the range check", "13", "00", "00", true, true, false},
+        {"hour 0 is left to the range check", "0", "00", "00", true, true, false},
+        {"letters", "ab", "00", "00", true, true, false},
+        {"blank minute", "3", "", "00", true, true, false},
+    };
+    for (const PastCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EnteredTimeIsPast(c.hour, c.minute, c.second, c.pm, c.today, now), c.want);
+    }
+    // In the forenoon a "PM" time is never past, and an earlier forenoon time is.
+    const LocalMoment morning = At(2026, 12, 9, 10, 20, 0);
+    EXPECT_FALSE(EnteredTimeIsPast("09", "00", "00", true, true, morning));
+    EXPECT_TRUE(EnteredTimeIsPast("09", "00", "00", false, true, morning));
+}
+
+struct SnoozeCase {
+    const char* name;
+    Settings alarm;
+    int minutes;
+    Settings want;
+};
+
+// Guards snooze: N added to the stored moment with the carry past 12 and past midnight (weekday, month and year), and
+// nothing else changed without a carry.
+TEST(AlarmRulesTest, Snooze) {
+    const LocalMoment lastOfMonth = At(2026, 12, 31, 23, 55, 30); // a Thursday
+    const SnoozeCase cases[] = {
+        {"7:58 + 5", Alarm(7, 58, 0, "AM"), 5, Alarm(8, 3, 0, "AM")},
+        {"7:30 + 15", Alarm(7, 30, 0, "PM"), 15, Alarm(7, 45, 0, "PM")},
+        {"11:55 AM + 10", Alarm(11, 55, 0, "AM"), 10, Alarm(12, 5, 0, "PM")},
+        {"12:58 PM + 2", Alarm(12, 58, 7, "PM"), 2, Alarm(1, 0, 7, "PM")},
+        {"11:55 PM + 10 on the last day of the year", Alarm(11, 55, 0, "PM", "Thursday", "December", "2026"), 10,
+         Alarm(12, 5, 0, "AM", "Friday", "January", "2027")},
+        {"no carry leaves a bad hour alone", Alarm(13, 10, 0, "pm"), 5, Alarm(13, 15, 0, "pm")},
+        {"bad fields keep the old arithmetic", Alarm(12, 58, 0, "pm"), 5, Alarm(13, 3, 0, "pm")},
+    };
+    for (const SnoozeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s = c.alarm;
+        SnoozeAlarm(s, c.minutes, lastOfMonth);
+        EXPECT_EQ(AlarmStatusText(s), AlarmStatusText(c.want));
+    }
+    // The last day of a month other than December, seen the next morning.
+    Settings s = Alarm(11, 55, 0, "PM", "Monday", "November", "2026");
+    SnoozeAlarm(s, 10, At(2026, 12, 1, 0, 1, 0));
+    EXPECT_EQ(AlarmStatusText(s), "alarm set to: 12:5:0 AM   2026/December    Tuesday");
+}
+
 } // namespace
 } // namespace tl

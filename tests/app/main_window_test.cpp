@@ -126,6 +126,7 @@ TEST_F(MainWindowTest, EveryButtonShowsPressedPictureWhileHeld) {
     for (const char* button : {"imgAlarmBut", "imgOptBut"}) {
         const std::string pressed = std::string(button) + "P";
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            main->SetLightVisible(true); // the alarm button then only puts the lamp out: no dialog to wait for
             Mouse(QEvent::MouseButtonPress, Centre(button), b, b);
             EXPECT_TRUE(main->IsControlVisible(Ctl(pressed))) << button;
             Mouse(QEvent::MouseButtonRelease, Centre(button), b, Qt::NoButton);

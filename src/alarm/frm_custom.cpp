@@ -1,0 +1,145 @@
+#include "alarm/frm_custom.h"
+
+#include "alarm/alarm_rules.h"
+#include "alarm/frm_music.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+// The sign pictures live in the library's resources, which a static link would drop unasked.
+static void InitAlarmResources() {
+    Q_INIT_RESOURCE(alarm);
+}
+
+namespace tl {
+
+namespace {
+
+constexpr int kTwips = 15;
+
+QRect Twips(int left, int top, int width, int height) {
+    return {left / kTwips, top / kTwips, width / kTwips, height / kTwips};
+}
+
+QLabel* Sign(QWidget* parent, const char* name, const QString& resource) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setPixmap(QPixmap(resource));
+    l->setScaledContents(true);
+    l->setGeometry(Twips(165, 240, 585, 585));
+    l->hide();
+    return l;
+}
+
+} // namespace
+
+FrmCustom& FrmCustom::Touch(App& app) {
+    return app.registry.Touch<FrmCustom>([&] { return new FrmCustom(app); });
+}
+
+FrmCustom::FrmCustom(App& app) : Form(app.registry, nullptr, Qt::Dialog), m_app(app) {
+    InitAlarmResources();
+    setObjectName(QStringLiteral("frmCustom"));
+    setWindowTitle(QStringLiteral("Custom Message"));
+    setFixedSize(6405 / kTwips, 1875 / kTwips);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+
+    imgRed = Sign(this, "imgRed", QStringLiteral(":/alarm/signs/red.png"));
+    imgYellow = Sign(this, "imgYellow", QStringLiteral(":/alarm/signs/yellow.png"));
+    imgGreen = Sign(this, "imgGreen", QStringLiteral(":/alarm/signs/green.png"));
+
+    lblCustom = new QLabel(QStringLiteral("Automatic Alert..."), this);
+    lblCustom->setObjectName(QStringLiteral("lblCustom"));
+    lblCustom->setGeometry(Twips(1065, 120, 5190, 1095));
+    lblCustom->setWordWrap(true);
+    lblCustom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    cmdSnooz = new QPushButton(QStringLiteral("&Snooze"), this);
+    cmdSnooz->setObjectName(QStringLiteral("cmdSnooz"));
+    cmdSnooz->setGeometry(Twips(4200, 1440, 975, 375));
+    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setGeometry(Twips(5280, 1440, 975, 375));
+    for (QPushButton* b : {cmdSnooz, cmdOk}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    setTabOrder(cmdSnooz, cmdOk);
+
+    mnuSnooz = new QMenu(QStringLiteral("&Snooz"), this);
+    mnuSnooz->setObjectName(QStringLiteral("mnuSnooz"));
+    const std::pair<QAction**, std::pair<const char*, int>> entries[] = {
+        {&mnuSnooz1, {"&1 Min", 1}},    {&mnuSnooz2, {"&2 Min", 2}},    {&mnuSnooz5, {"&5Min", 5}},
+        {&mnuSnooz10, {"1&0 Min", 10}}, {&mnuSnooz15, {"15 &Min", 15}},
+    };
+    for (const auto& [slot, entry] : entries) {
+        const int minutes = entry.second;
+        *slot = mnuSnooz->addAction(QString::fromLatin1(entry.first));
+        connect(*slot, &QAction::triggered, this, [this, minutes] { Snooze(minutes); });
+    }
+
+    connect(cmdOk, &QPushButton::clicked, this, &FrmCustom::cmdOk_Click);
+    connect(cmdSnooz, &QPushButton::clicked, this, &FrmCustom::cmdSnooz_Click);
+}
+
+void FrmCustom::Load() {
+    const Settings& s = m_app.settings;
+    if (s.MusicCustomBol) lblCustom->setText(s.MusicCustom);
+    auto only = [this](QLabel* shown) {
+        for (QLabel* l : {imgRed, imgYellow, imgGreen})
+            l->setVisible(l == shown);
+    };
+    if (s.GreenSign) only(imgGreen);
+    if (s.YellowSign) only(imgYellow);
+    if (s.RedSign) only(imgRed);
+}
+
+void FrmCustom::ShowAlert() {
+    if (!isVisible()) {
+        // Beside the set-up dialog when it is open: that dialog blocks only the clock, not this window.
+        if (FrmMusic* music = m_app.registry.Find<FrmMusic>(); music && music->isVisible()) {
+            const QRect d = music->frameGeometry();
+            QPoint at(d.left(), d.bottom() + 8);
+            if (const QScreen* screen = music->screen()) {
+                // Above the dialog when there is no room below it.
+                const QRect room = screen->availableGeometry();
+                if (at.y() + frameGeometry().height() > room.bottom()) at.setY(d.top() - 8 - frameGeometry().height());
+                at.setY(std::max(at.y(), room.top()));
+            }
+            move(at);
+        }
+        show();
+        cmdSnooz->setFocus();
+    }
+    raise();
+    activateWindow();
+}
+
+void FrmCustom::cmdOk_Click() {
+    IMainFace& face = m_app.mainFace();
+    face.SetLightVisible(false);
+    face.SetStatusCaption(kAlarmNotSet);
+    if (FrmMusic* music = m_app.registry.Find<FrmMusic>()) music->Unload();
+    Unload();
+}
+
+void FrmCustom::cmdSnooz_Click() {
+    // Under the button: its lower left corner.
+    mnuSnooz->popup(mapToGlobal(QPoint(4200 / kTwips, 1815 / kTwips)));
+}
+
+void FrmCustom::Snooze(int minutes) {
+    SnoozeAlarm(m_app.settings, minutes, m_app.clock.Now());
+    IMainFace& face = m_app.mainFace();
+    face.SetStatusCaption(AlarmSnoozeStatusText(m_app.settings));
+    face.SetLightVisible(true);
+    hide();
+}
+
+} // namespace tl
