@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "alarm/alarm_rules.h"
 #include "alarm/frm_music.h"
 #include "platform/convert.h"
 #include "platform/paths.h"
@@ -88,16 +89,46 @@ void FrmMain::Load() {
     });
     m_timer2.SetInterval(500);
     m_timer2.OnTick([this] { Timer2Tick(); });
-    // Both timers start together just after a wall-clock second: the tick that shows a new second and the blink
-    // then share one wake-up and one repaint.
-    const int firstTick = (1020 - m_app.clock.Now().millisecond) % 1000;
-    m_timer1.StartAligned(firstTick);
-    m_timer2.StartAligned(firstTick);
+    // Each tick is armed from the wall clock for the next moment at which something can change, instead of a fixed
+    // poll: nine of ten 100 ms ticks changed nothing. Both timers aim at the same edges (just after each second, and
+    // the blink's half seconds), so a new second and the blink share one wake-up and one repaint.
+    m_timer1.SetSchedule([this] { return NextTimer1Delay(); });
+    m_timer2.SetSchedule([this] { return NextTimer2Delay(); });
+    m_timer1.SetEnabled(true);
+    m_timer2.SetEnabled(true);
+}
+
+int FrmMain::NextTimer1Delay() const {
+    const LocalMoment now = m_app.clock.Now();
+    return NextTickDelayMs(now.second * 1000 + now.millisecond, Timer1Pace(now));
+}
+
+int FrmMain::NextTimer2Delay() const {
+    const LocalMoment now = m_app.clock.Now();
+    return NextEdgeDelayMs(now.second * 1000 + now.millisecond, m_timer2.Interval());
+}
+
+TickPace FrmMain::Timer1Pace(const LocalMoment& now) const {
+    const Settings& s = m_app.settings;
+    // The face shows an older second than the clock reads: a tick ran long (a synchronous sound ended late).
+    const bool behind = m_composedAt.second != now.second || m_composedAt.minute != now.minute ||
+                        m_composedAt.hour != now.hour || m_composedAt.day != now.day;
+    // The alarm's second: a window alert whose sound is shorter than a second plays again on each step of it.
+    const bool alarmSecond = LightVisible() && AlarmMatches(s, now);
+    // The chime's second: a chime shorter than a second plays again on each step of it.
+    const bool chimeSecond = s.HourlyPlay && now.minute == 0 && now.second == 0;
+    // The status line still to be told that the alarm is off.
+    const bool statusDue = !LightVisible() && m_caption != kAlarmNotSetCaption;
+    if (behind || alarmSecond || chimeSecond || statusDue) return TickPace::HotStep;
+    // Without seconds and without an armed alarm nothing can change before the next minute.
+    if (!s.ShowSec && !LightVisible()) return TickPace::Minute;
+    return TickPace::Second;
 }
 
 void FrmMain::SetTime() {
     // A tick that falls due while the closing window waits for deletion would make a new options dialog.
     if (Unloading()) return;
+    m_composedAt = m_app.clock.Now();
     tl::SetTime(m_app.clock, m_app.settings, m_dateSwitches, *this);
 }
 
@@ -114,13 +145,8 @@ void FrmMain::SayTime() {
 }
 
 void FrmMain::SetBlinkTimerEnabled(bool enabled) {
-    if (enabled == m_timer2.Enabled()) return;
-    if (!enabled) {
-        m_timer2.SetEnabled(false);
-        return;
-    }
-    // Back in step with Timer1, which ticks just after each wall-clock second: one wake-up for both.
-    m_timer2.StartAligned((1020 - m_app.clock.Now().millisecond) % 1000);
+    // Armed from its schedule: on the blink's next half-second edge, in step with Timer1.
+    m_timer2.SetEnabled(enabled);
 }
 
 void FrmMain::ShowSeparatorDots() {
@@ -391,6 +417,11 @@ void FrmMain::FlushToScreen() {
 }
 
 void FrmMain::SetLightVisible(bool visible) {
+    // Lit, the alarm needs a tick each second; put out, the status line is due: either brings the next tick closer.
+    struct Rearm {
+        WindowTimer& timer;
+        ~Rearm() { timer.Reschedule(); }
+    } rearm{m_timer1};
     SetControlVisible(kLight, visible);
 }
 bool FrmMain::LightVisible() const {

@@ -9,6 +9,7 @@
 #include "face/lcd_composer.h"
 #include "face/main_controls.h"
 #include "face/main_face.h"
+#include "face/tick_schedule.h"
 #include "model/settings_io.h"
 #include "options/frm_options.h"
 #include "platform/window_registry.h"
@@ -43,6 +44,11 @@ public:
     void SayTime();
 
     WindowTimer& Timer1() { return m_timer1; }
+    // Milliseconds from the clock's present reading to the next tick of each timer: Timer1 on the next second (or
+    // minute, or 100 ms step while a rule is hot), Timer2 on the blink's next half second.
+    int NextTimer1Delay() const;
+    int NextTimer2Delay() const;
+    TickPace Timer1Pace(const LocalMoment& now) const;
     WindowTimer& Timer2() { return m_timer2; }
     AlarmCheck& Alarm() { return m_alarm; }
 
@@ -75,7 +81,10 @@ public:
     bool CanMoveItself() const override;
     void SetFaceOffset(QPoint pixels) override;
     void FlushToScreen() override;
-    void RefreshNow() override { SetTime(); }
+    void RefreshNow() override {
+        SetTime();
+        m_timer1.Reschedule(); // a switch changed (seconds shown, say): the pace may change too
+    }
     void SetBlinkTimerEnabled(bool enabled) override;
     void ShowSeparatorDots() override;
     QWidget* Widget() override { return this; }
@@ -119,6 +128,7 @@ private:
     App& m_app;
     OptionsDateSwitches m_dateSwitches; // the options dialog's boxes: a live preview while it is open
     WindowTimer m_timer1;
+    LocalMoment m_composedAt; // the clock reading the face was last composed from
     WindowTimer m_timer2;
     Visibility m_visible;
     FacePainter m_face;

@@ -2,16 +2,12 @@
 
 namespace tl {
 
-int NextEdgeDelayMs(int msOfSecond, int periodMs) {
-    if (periodMs <= 0) periodMs = 1000;
-    const int ms = ((msOfSecond % 1000) + 1000) % 1000;
+int NextEdgeDelayMs(int msOfMinute, int periodMs) {
+    if (periodMs <= 0 || 60000 % periodMs != 0) periodMs = 1000;
+    const int ms = ((msOfMinute % 60000) + 60000) % 60000;
     // Just before the lead the edge is still ahead; from the lead on it is the next one.
     const int sinceEdge = ((ms - kTickLeadMs) % periodMs + periodMs) % periodMs;
     return periodMs - sinceEdge;
-}
-
-int NextTickDelayMs(int msOfSecond, bool hot) {
-    return NextEdgeDelayMs(msOfSecond, hot ? kHotStepMs : 1000);
 }
 
 } // namespace tl

@@ -1,20 +1,23 @@
 #pragma once
-// When the clock next needs to wake. The face changes only at a wall-clock second (and the blink at its half
-// seconds); the alarm and the chime need 100 ms steps only through the one second in which they can act. Any
-// millisecond is accepted; out-of-range values are taken modulo the second.
+// When the clock next needs to wake. The face changes only at a wall-clock second (the blink at its half seconds,
+// and without seconds shown only at a minute); the alarm and the chime need 100 ms steps only through the one second
+// in which they can act. Any millisecond is accepted; values outside the minute are taken modulo the minute.
 
 namespace tl {
 
 // How far after the wall-clock edge a tick is armed, so that the clock already reads the new second.
 inline constexpr int kTickLeadMs = 2;
-// The steps of a hot second: those of the poll that the clock used to run.
-inline constexpr int kHotStepMs = 100;
 
-// Milliseconds from a moment `msOfSecond` into its second to the next tick: the next wall-clock second, or while a
-// rule is hot the next 100 ms step.
-int NextTickDelayMs(int msOfSecond, bool hot);
+// The pace of the main tick: the 100 ms steps of a hot second (those of the poll the clock used to run), each
+// wall-clock second, or each minute.
+enum class TickPace { HotStep = 100, Second = 1000, Minute = 60000 };
 
-// Milliseconds to the next edge of a period that divides the second (the blink's 500 ms), with the same lead.
-int NextEdgeDelayMs(int msOfSecond, int periodMs);
+// Milliseconds from a moment `msOfMinute` (second * 1000 + millisecond) to the next edge of a period that divides
+// the minute (100, 500, 1000, 60000), plus the lead. Never 0, never more than one period.
+int NextEdgeDelayMs(int msOfMinute, int periodMs);
+
+inline int NextTickDelayMs(int msOfMinute, TickPace pace) {
+    return NextEdgeDelayMs(msOfMinute, static_cast<int>(pace));
+}
 
 } // namespace tl

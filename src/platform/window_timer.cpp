@@ -29,6 +29,10 @@ void WindowTimer::Arm() {
     }
 }
 
+void WindowTimer::Reschedule() {
+    if (m_enabled && m_schedule && !m_inTick) Arm();
+}
+
 void WindowTimer::SetEnabled(bool enabled) {
     if (enabled == m_enabled) return;
     m_enabled = enabled;

@@ -23,6 +23,9 @@ public:
     // and again after every tick has run (so a tick that ran long is counted from its end). The answer comes from the
     // wall clock each time: no drift, and nothing piles up after a suspend, a clock step or a busy period.
     void SetSchedule(std::function<int()> nextDelayMs);
+    // Asks the schedule again now (something changed that brings the next tick closer). Inside a tick it does
+    // nothing: the timer is armed when the tick has ended.
+    void Reschedule();
     bool Enabled() const { return m_enabled; }
     // Milliseconds until the armed tick, or -1 when none is armed.
     int RemainingMs() const { return m_timer.remainingTime(); }

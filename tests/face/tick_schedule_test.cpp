@@ -6,32 +6,38 @@ namespace tl {
 namespace {
 
 // Guards the wake-up moments: the next second (with its lead) when idle, the next 100 ms step while a rule is hot,
-// the blink's half seconds; never zero, never more than one period away, whatever millisecond the tick ran at.
+// the next minute without seconds, the blink's half seconds; never zero, never more than one period away, whatever
+// millisecond the tick ran at.
 TEST(TickScheduleTest, NextTickFromAMoment) {
     const struct {
-        int ms;
-        bool hot;
+        int msOfMinute;
+        TickPace pace;
         int delay;
     } cases[] = {
-        {2, false, 1000},                   // on time: the next second
-        {3, false, 999},                    // a little late: still the next second's edge
-        {500, false, 502},                  // mid-second
-        {999, false, 3},                    // just before a second
-        {0, false, 2},                      // on the edge itself: wait for the lead
-        {1, false, 1},      {2, true, 100}, // hot: the 100 ms steps of the poll
-        {150, true, 52},                    // hot, mid-step
-        {901, true, 1},                     // hot, just before a step
-        {1500, false, 502},                 // out of range: modulo the second
-        {-1, false, 3},
+        {2, TickPace::Second, 1000},     // on time: the next second
+        {3, TickPace::Second, 999},      // a little late: still the next second's edge
+        {30500, TickPace::Second, 502},  // mid-second
+        {30999, TickPace::Second, 3},    // just before a second
+        {31000, TickPace::Second, 2},    // on the edge itself: wait for the lead
+        {2, TickPace::HotStep, 100},     // hot: the 100 ms steps of the poll
+        {150, TickPace::HotStep, 52},    // hot, mid-step
+        {901, TickPace::HotStep, 1},     // hot, just before a step
+        {2, TickPace::Minute, 60000},    // on time: the next minute
+        {59000, TickPace::Minute, 1002}, // the minute's last second
+        {59999, TickPace::Minute, 3},    // just before the minute
+        {0, TickPace::Minute, 2},        // on the minute's edge
+        {61500, TickPace::Second, 502},  // out of range: modulo the minute
+        {-1, TickPace::Second, 3},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NextTickDelayMs(c.ms, c.hot), c.delay) << c.ms << (c.hot ? " hot" : "");
-    for (int ms = 0; ms < 1000; ++ms) {
-        EXPECT_GT(NextTickDelayMs(ms, false), 0);
-        EXPECT_LE(NextTickDelayMs(ms, false), 1000);
-        EXPECT_EQ((ms + NextTickDelayMs(ms, false)) % 1000, kTickLeadMs) << ms;
-        EXPECT_EQ((ms + NextTickDelayMs(ms, true)) % 100, kTickLeadMs) << ms;
-        EXPECT_EQ((ms + NextEdgeDelayMs(ms, 500)) % 500, kTickLeadMs) << ms;
+        EXPECT_EQ(NextTickDelayMs(c.msOfMinute, c.pace), c.delay) << c.msOfMinute << " " << static_cast<int>(c.pace);
+    for (int ms = 0; ms < 60000; ms += 7) {
+        for (int period : {100, 500, 1000, 60000}) {
+            const int d = NextEdgeDelayMs(ms, period);
+            EXPECT_GT(d, 0);
+            EXPECT_LE(d, period);
+            EXPECT_EQ((ms + d) % period, kTickLeadMs) << ms << " " << period;
+        }
     }
 }
 
