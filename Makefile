@@ -41,7 +41,7 @@ clean:
 
 # ---- Sanitizer and fuzz gates (test-asan, fuzz) -------------------------------------------------------------------
 # `make test-asan`: the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan, leaks
-# checked at every exit. tests/sanitizers.supp names only other projects' libraries.
+# checked at every exit (the benchmarks are left out). tests/sanitizers.supp names only other projects' libraries.
 ASAN_BUILD ?= build-asan
 SAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 SAN_SUPP := $(CURDIR)/tests/sanitizers.supp
@@ -50,7 +50,7 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_r
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test-asan: test-deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
 	    -DCMAKE_C_FLAGS="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SAN_FLAGS)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -67,7 +67,7 @@ fuzz-deps:
 
 fuzz: fuzz-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DBUILD_TESTING=OFF -DTL_FUZZ=ON >/dev/null
+	    -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DTL_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 # ---- end of the sanitizer and fuzz gates ----------------------------------------------------------------------------

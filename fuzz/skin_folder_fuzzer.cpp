@@ -59,6 +59,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QApplication qapp(*argc, *argv);
     QApplication::setQuitOnLastWindowClosed(false);
     g_rig = new Rig; // lives as long as the process; LeakSanitizer sees it through the global
+    // The first load creates the skin chooser, which applies its own selection first; every run after it applies
+    // just the skin named by ThemePath.
+    tl::SetThemeElse(g_rig->app());
     return 0;
 }
 
