@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -54,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     TL_FUZZ_CHECK(store.Read(kSection, kKeys[keyIndex]) == value);
     QString reason;
     const bool saved = store.Commit(&reason);
-    const bool isUtf8 = QString::fromUtf8(file).toUtf8() == file;
+    // Text exactly when decoding and encoding again gives the same bytes (invalid sequences come back as U+FFFD).
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringEncoder encode(QStringEncoder::Utf8);
+    const QString text = decode(file);
+    const bool isUtf8 = QByteArray(encode(text)) == file;
     TL_FUZZ_CHECK(saved == isUtf8);
     if (!saved) {
         TL_FUZZ_CHECK(!reason.isEmpty());

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <signal.h>
 
@@ -174,10 +175,13 @@ Stamp StampOf(const QString& path) {
     return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
-// Decoding replaces every invalid sequence (a stray byte, a cut or overlong sequence, a UTF-16 byte-order mark), so
-// only valid UTF-8 comes back unchanged.
+// Strict: a stray byte, a cut, overlong or surrogate sequence, or a UTF-16 byte-order mark is an error. An initial
+// UTF-8 signature is an ordinary character here, so a file that starts with one is text like any other.
 bool IsUtf8(const QByteArray& data) {
-    return QString::fromUtf8(data).toUtf8() == data;
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder(data);
+    return !decoder.hasError();
 }
 
 // A write past the file-size limit (ulimit -f) would end the process with SIGXFSZ before a save could report
