@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Warnings fail the build in `make test` (and so in CI); a plain build only reports them.
 WERROR ?= OFF
 
-.PHONY: run test bench build configure deps test-deps bench-deps format clean package
+.PHONY: run test bench build configure deps test-deps bench-deps format clean package test-asan fuzz fuzz-deps
 
 deps:
 	@bash scripts/install-deps.sh
@@ -46,4 +46,37 @@ format:
 	@cmake --build $(BUILD) --target format
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) build-asan build-fuzz
+
+# ---- Sanitizer and fuzz gates (test-asan, fuzz) -------------------------------------------------------------------
+# `make test-asan`: the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan, leaks
+# checked at every exit (the benchmarks are left out). tests/sanitizers.supp names only other projects' libraries.
+ASAN_BUILD ?= build-asan
+SAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+SAN_SUPP := $(CURDIR)/tests/sanitizers.supp
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:verify_asan_link_order=0:strict_string_checks=0 \
+    LSAN_OPTIONS=suppressions=$(SAN_SUPP):print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+test-asan: test-deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	    -DCMAKE_C_FLAGS="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SAN_FLAGS)" >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+
+# `make fuzz`: libFuzzer targets (clang) in build-fuzz, each run for FUZZ_SECONDS from its committed corpus in
+# fuzz/corpus/<target>/; new inputs go to build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_settings_store fuzz_skin_info fuzz_skin_folder
+
+fuzz-deps:
+	@bash scripts/install-deps.sh --fuzz
+
+fuzz: fuzz-deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DTL_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+# ---- end of the sanitizer and fuzz gates ----------------------------------------------------------------------------

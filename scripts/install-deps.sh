@@ -14,6 +14,15 @@ fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(valgrind x11-apps procps)
 fi
+# ---- Sanitizer and fuzz gates: LeakSanitizer for the sound leak test, ASan/UBSan for make test-asan, and
+# clang's libFuzzer for make fuzz.
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
+    packages+=(liblsan0 libasan8 libubsan1 util-linux)
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
+# ---- end of the sanitizer and fuzz gates
 
 missing=()
 for p in "${packages[@]}"; do

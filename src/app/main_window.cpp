@@ -363,11 +363,7 @@ void FrmMain::Shutdown() {
     QString reason;
     if (!SaveMySetting(m_app.store, m_app.settings, {LeftTwips(), TopTwips()}, LightVisible(), m_app.programFolder,
                        &reason)) {
-        m_app.messages.Show(
-            QStringLiteral("Your settings could not be saved to %1.\r\n\r\n%2\r\n\r\nThe settings saved "
-                           "before are kept.")
-                .arg(m_app.store.FilePath(), reason),
-            MsgIcon::Critical);
+        m_app.messages.Show(SaveFailureText(m_app.store, reason), MsgIcon::Critical);
     }
     m_app.registry.CloseAll();
 }

@@ -3,6 +3,8 @@
 #include "platform/convert.h"
 #include "platform/paths.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -83,6 +85,15 @@ bool SaveMySetting(SettingsStore& store, Settings& settings, WindowPlace place, 
         store.Write(kSection, QString::fromLatin1(key.name), Text(settings, key.field));
     store.Write(kSection, QStringLiteral("Path"), programFolder);
     return store.Commit(reason);
+}
+
+QString SaveFailureText(const SettingsStore& store, const QString& reason) {
+    const QString left = QFileInfo(store.FilePath()).isFile()
+                             ? QStringLiteral("The settings saved before are kept.")
+                             : QStringLiteral("No settings had been saved before, so the clock starts with its default "
+                                              "settings next time.");
+    return QStringLiteral("Your settings could not be saved to %1.\r\n\r\n%2\r\n\r\n%3")
+        .arg(store.FilePath(), reason, left);
 }
 
 } // namespace tl

@@ -24,4 +24,8 @@ WindowPlace GetMySetting(SettingsStore& store, Settings& settings, const QString
 bool SaveMySetting(SettingsStore& store, Settings& settings, WindowPlace place, bool lightOn,
                    const QString& programFolder, QString* reason);
 
+// What the user is told when the save at exit failed: the file, the reason, and what is left: the file saved before
+// (a failed save never touches it), or on a first run nothing, so the next start has the default settings.
+QString SaveFailureText(const SettingsStore& store, const QString& reason);
+
 } // namespace tl

@@ -50,10 +50,6 @@ constexpr int kTailCallbacks = 2;
 // Slack beyond a sound's own length before giving up on a device that stopped asking for data.
 constexpr auto kStallSlack = std::chrono::seconds(3);
 
-// How long a device stays open after its sound ended, for the next sound (the next word) to take over without the
-// few buffers' wait that SDL needs to close a device before another opens.
-constexpr auto kLinger = std::chrono::milliseconds(150);
-
 std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
 }
@@ -134,6 +130,9 @@ struct SdlApi {
     decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
     decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
     decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    // Frees what SDL keeps per thread (its error text, ...); SDL frees it only for threads it started itself. Null
+    // before SDL 2.0.16, where each worker thread leaves that behind.
+    decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;
 };
 
 // As Sndfile(), but called on the worker thread: an async play does not hold the window's thread while SDL and all
@@ -147,7 +146,8 @@ const SdlApi* Sdl() {
                    Resolve(library, "SDL_QuitSubSystem", a.quitSubSystem) &&
                    Resolve(library, "SDL_OpenAudioDevice", a.openAudioDevice) &&
                    Resolve(library, "SDL_PauseAudioDevice", a.pauseAudioDevice) &&
-                   Resolve(library, "SDL_CloseAudioDevice", a.closeAudioDevice);
+                   Resolve(library, "SDL_CloseAudioDevice", a.closeAudioDevice) &&
+                   (Resolve(library, "SDL_TLSCleanup", a.tlsCleanup) || true);
         });
     return api ? &*api : nullptr;
 }
@@ -515,7 +515,7 @@ void SdlSound::RunWorker(std::thread previous) {
             // A sound that ended keeps its device a moment, so the next word of a sentence starts at once.
             if (!closing) {
                 closing = true;
-                closeAt = current->heard && !m_shutdown ? now + kLinger : now;
+                closeAt = current->heard && !m_shutdown ? now + m_options.linger : now;
             }
             if (now < closeAt) {
                 m_cv.wait_until(lock, closeAt);
@@ -536,6 +536,8 @@ void SdlSound::RunWorker(std::thread previous) {
     m_cv.notify_all();
     lock.unlock();
     if (audioUp) StopAudio(*sdl);
+    // A worker starts for every run of sounds: what SDL kept for this thread must go with it.
+    if (sdl && sdl->tlsCleanup) sdl->tlsCleanup();
 }
 
 bool SdlSound::WaitIdle(std::chrono::milliseconds timeout) {

@@ -25,6 +25,9 @@ struct SdlSoundOptions {
     std::chrono::milliseconds maxLength = std::chrono::minutes(15);
     // After the audio device failed to start, calls return at once until this much time has passed.
     std::chrono::milliseconds retryAfter = std::chrono::seconds(5);
+    // How long a device stays open after its sound ended, for the next sound (the next word) to take over without
+    // the few buffers' wait that SDL needs to close a device before another opens.
+    std::chrono::milliseconds linger = std::chrono::milliseconds(150);
 };
 
 // One file being played: its decoder, the device pulling from it and how far it got. Defined in the .cpp file.

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <signal.h>
 
 #include <vector>
 
@@ -113,10 +116,11 @@ QString EncodeValue(const QString& v) {
     return out + u'"';
 }
 
-Line ParseLine(const QByteArray& raw) {
+Line ParseLine(const QByteArray& raw, bool first) {
     Line line;
     line.raw = raw;
-    const QString text = QString::fromUtf8(raw);
+    // An editor's UTF-8 signature before the first section header is no part of it.
+    const QString text = QString::fromUtf8(first && raw.startsWith("\xEF\xBB\xBF") ? raw.mid(3) : raw);
     const QStringView t = TrimBlanks(text);
     if (t.isEmpty() || t[0] == u';' || t[0] == u'#') return line;
     if (t[0] == u'[') {
@@ -171,6 +175,34 @@ Stamp StampOf(const QString& path) {
     return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
+// Strict: a stray byte, a cut, overlong or surrogate sequence, or a UTF-16 byte-order mark is an error. An initial
+// UTF-8 signature is an ordinary character here, so a file that starts with one is text like any other.
+bool IsUtf8(const QByteArray& data) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder(data);
+    return !decoder.hasError();
+}
+
+// A write past the file-size limit (ulimit -f) would end the process with SIGXFSZ before a save could report
+// anything; ignored, the write fails with EFBIG and the save reports it as for a full disk. Done once, and only
+// where nobody chose a disposition of their own.
+void LetOversizeWritesFail() {
+#ifdef SIGXFSZ
+    static const bool done = [] {
+        struct sigaction current {};
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
 } // namespace
 
 struct SettingsStore::Document {
@@ -178,21 +210,29 @@ struct SettingsStore::Document {
     Stamp stamp;
     bool loaded = false;
     bool dirty = false;
+    // The file is not UTF-8 text (UTF-16, a legacy code page, binary): it gives no keys and is never written over,
+    // as rewriting it line by line would mangle what it holds.
+    bool foreign = false;
 
     void Load(const QString& path) {
         lines.clear();
         dirty = false;
         loaded = true;
+        foreign = false;
         stamp = StampOf(path);
         QFile f(path);
         if (!stamp.exists || !f.open(QIODevice::ReadOnly)) return;
         const QByteArray data = f.readAll();
+        if (!IsUtf8(data)) {
+            foreign = true;
+            return;
+        }
         qsizetype start = 0;
         while (start < data.size()) {
             qsizetype end = start;
             while (end < data.size() && data[end] != '\n' && data[end] != '\r')
                 ++end;
-            lines.push_back(ParseLine(data.mid(start, end - start)));
+            lines.push_back(ParseLine(data.mid(start, end - start), start == 0));
             if (end + 1 < data.size() && data[end] == '\r' && data[end + 1] == '\n') ++end;
             start = end + 1;
         }
@@ -296,6 +336,10 @@ bool SettingsStore::Commit(QString* reason) {
         *m_doc = *m_saved; // drop the writes, so a later commit cannot carry half of them
         return false;
     };
+    if (doc.foreign)
+        return fail(QStringLiteral("The file there is not UTF-8 text, so it was not read and is left as it is. Save "
+                                   "it as UTF-8 text, or move it away, for the clock to save its settings there."));
+    LetOversizeWritesFail();
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));

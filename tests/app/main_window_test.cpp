@@ -34,6 +34,22 @@ protected:
     }
     static QPointF Centre(const char* control) { return QRectF(FrmMain::BoxOf(Ctl(control))).center(); }
     bool Visible(const char* control) const { return main->IsControlVisible(Ctl(control)); }
+    // Leaves through Shutdown while files may not grow past 64 bytes, as on a full disk (root is not exempt from
+    // this limit); the one message it showed, which must be critical.
+    QString ShutdownOnAFullDisk() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        main->Shutdown();
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(t.messages.shown.size(), 1u);
+        if (t.messages.shown.empty()) return {};
+        EXPECT_EQ(t.messages.shown[0].icon, MsgIcon::Critical);
+        return t.messages.shown[0].text;
+    }
 
     test::TestApp t;
     FrmMain* main = nullptr;
@@ -208,26 +224,24 @@ TEST_F(MainWindowTest, ExitButtonSavesEveryKeyAndClosesAllWindows) {
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
-// Guards a failed save at exit (a full disk): a critical message naming the file and the reason; the old file
-// stays whole.
+// Guards a failed save at exit (a full disk): a critical message naming the file and the reason, and saying truly
+// what is left: the old file whole, or on a first run nothing at all.
 TEST_F(MainWindowTest, FailedSaveAtExitReportsAndKeepsOldFile) {
     t.config.WriteSettingsFile("[StartUp]\nShowSec=False\n");
     const QByteArray before = t.config.ReadSettingsFile();
-    // Files may not grow past 64 bytes while saving, as on a full disk; root is not exempt from this limit.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    main->Shutdown();
-    setrlimit(RLIMIT_FSIZE, &old);
-
-    ASSERT_EQ(t.messages.shown.size(), 1u);
-    EXPECT_EQ(t.messages.shown[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(t.messages.shown[0].text.contains(t.config.SettingsFile())) << t.messages.shown[0].text.toStdString();
+    const QString text = ShutdownOnAFullDisk();
+    EXPECT_TRUE(text.contains(t.config.SettingsFile())) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("The settings saved before are kept.")) << text.toStdString();
     EXPECT_EQ(t.app().registry.Count(), 0);
     EXPECT_EQ(t.config.ReadSettingsFile(), before);
+}
+
+// Guards the same failure on a first run: there were no settings before, so none can be "kept".
+TEST_F(MainWindowTest, FailedSaveOnAFirstRunSaysNothingWasKept) {
+    const QString text = ShutdownOnAFullDisk();
+    EXPECT_FALSE(text.contains("kept")) << text.toStdString();
+    EXPECT_TRUE(text.contains("default settings")) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(t.config.SettingsFile()));
 }
 
 // Guards closing the main window by the window system: the program ends, without saving.
@@ -240,7 +254,10 @@ TEST_F(MainWindowTest, ClosingMainWindowOtherwiseEndsWithoutSaving) {
 // Guards the repaint work: a tick that changes nothing repaints nothing, and a new second repaints only its boxes.
 TEST_F(MainWindowTest, TickRepaintsOnlyWhatChanged) {
     t.settings().ShowSec = true;
-    main->Timer2().SetEnabled(false); // a real blink falling due meanwhile would repaint the dots as well
+    // Only the ticks fired here may run: the real blink timer would repaint the separators whenever a slow run
+    // (a sanitizer build) lets 500 ms pass.
+    main->Timer1().SetEnabled(false);
+    main->Timer2().SetEnabled(false);
     main->show();
     main->Timer1().Fire();
     QApplication::processEvents();

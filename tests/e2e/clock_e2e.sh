@@ -50,7 +50,7 @@ status=0
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 wait "$app" || status=$?
 trap - EXIT
-[ "$status" = 0 ] || { echo "FAIL: exit status $status"; exit 1; }
+[ "$status" = 0 ] || { echo "FAIL: exit status $status"; tail -60 "$work/app.log"; exit 1; }
 conf=$work/config/Tempolite/Tempolite.conf
 grep -q '^Left=1500' "$conf" && grep -q '^ThemeNo=1' "$conf" && grep -q "^ThemePath=.*/Skins/Digital Age$" "$conf" ||
     { echo "FAIL: settings not saved as expected:"; cat "$conf"; exit 1; }

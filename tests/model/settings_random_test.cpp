@@ -17,9 +17,16 @@ QByteArray RandomBytes(std::mt19937& rng, int size) {
     return bytes;
 }
 
+// Random bytes made valid UTF-8 (each invalid sequence becomes U+FFFD): junk that is still text, so the store reads
+// it line by line; a file that is not UTF-8 at all gives no keys.
+QByteArray RandomText(std::mt19937& rng, int size) {
+    return QString::fromUtf8(RandomBytes(rng, size)).toUtf8();
+}
+
 // Random lines that look like settings: mostly real keys, some in another case, values of every kind.
 QByteArray RandomSettingsLines(std::mt19937& rng, int lines) {
-    static const char* values[] = {"True", "false", "0", "-1", "7", "2.5", "40000", "", "abc", "\"q\"", " 12 ", "\xff"};
+    static const char* values[] = {"True",  "false", "0",   "-1",    "7",    "2.5",
+                                   "40000", "",      "abc", "\"q\"", " 12 ", "\xc3\xbf"};
     QByteArray out;
     for (int i = 0; i < lines; ++i) {
         const auto& keys = SettingsKeys();
@@ -78,10 +85,10 @@ TEST_F(RandomSettingsTest, RandomFilesFallBackKeyByKey) {
         const int size = static_cast<int>(rng() % (64 * 1024)) + 1;
         SCOPED_TRACE(testing::Message() << "seed " << seed << " size " << size);
         Check(RandomBytes(rng, size));
-        Check("[StartUp]\nShowSec=False\nShakeSpeed=7\n" + RandomBytes(rng, size) + "\n[StartUp]\n" +
-              RandomSettingsLines(rng, 40) + RandomBytes(rng, 256));
+        Check("[StartUp]\nShowSec=False\nShakeSpeed=7\n" + RandomText(rng, size) + "\n[StartUp]\n" +
+              RandomSettingsLines(rng, 40) + RandomText(rng, 256));
         // Anchors, so the check above cannot pass by both sides reading nothing.
-        Check("[StartUp]\nShowSec=False\nShakeSpeed=7\n" + RandomBytes(rng, size));
+        Check("[StartUp]\nShowSec=False\nShakeSpeed=7\n" + RandomText(rng, size));
         EXPECT_FALSE(settings.ShowSec);
         EXPECT_EQ(settings.ShakeSpeed, 7);
     }
@@ -97,7 +104,7 @@ TEST_F(RandomSettingsTest, MegabyteValuesAreReadWhole) {
     EXPECT_EQ(settings.MusicCustom.size(), 1 << 20);
     EXPECT_EQ(settings.ShakeSpeed, 0);
     EXPECT_EQ(settings.Theme, "After");
-    Check("[StartUp]\nMusicCustom=" + RandomBytes(rng, 1 << 20) + "\nTheme=After\n");
+    Check("[StartUp]\nMusicCustom=" + RandomText(rng, 1 << 20) + "\nTheme=After\n");
 }
 
 } // namespace

@@ -78,11 +78,9 @@ TEST(SettingsStoreTest, HostileFilesReadWithoutCrash) {
         {"no equals", "[StartUp]\nTheme\nShowSec=True\n", "ShowSec", "True"},
         {"first of two", "[StartUp]\nTheme=First\nTheme=Second\n", "Theme", "First"},
         {"empty key", "[StartUp]\n=x\nTheme=Digital\n", "Theme", "Digital"},
+        {"utf-8 signature", "\xEF\xBB\xBF[StartUp]\nTheme=Digital\n", "Theme", "Digital"},
         {"variant text", "[StartUp]\nTheme=@Variant(\\0\\0\\0\\x7f)\n", "Theme", "@Variant(\\0\\0\\0\\x7f)"},
         {"nul bytes", QByteArray("[StartUp]\nTheme=Dig\0ital\n", 25), "Theme", QString::fromUtf8("Dig\0ital", 8)},
-        {"bad utf-8", "[StartUp]\nTheme=\xff\xfe\nShowSec=True\n", "ShowSec", "True"},
-        {"binary junk", RandomBytes(7, 4096), "Theme", std::nullopt},
-        {"junk then section", RandomBytes(8, 4096) + "\n[StartUp]\nTheme=Digital\n", "Theme", "Digital"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +103,64 @@ TEST(SettingsStoreTest, HostileFilesReadWithoutCrash) {
             EXPECT_EQ(again.Read(kSection, c.key), c.want);
         }
     }
+}
+
+QByteArray Utf16(const QString& text, bool bigEndian) {
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode() & 0xff);
+        out += bigEndian ? QByteArray{hi, lo} : QByteArray{lo, hi};
+    }
+    return out;
+}
+
+// Guards files that are not UTF-8 text (another program's, an editor's UTF-16, a legacy code page, binary): they give
+// no keys, and a save must neither rewrite them line by line (every CR became LF, a UTF-8 section was appended)
+// nor replace them: it fails with a reason and the file stays byte for byte.
+TEST(SettingsStoreTest, FileThatIsNotUtf8TextIsNeitherReadNorWrittenOver) {
+    const QString text = QStringLiteral("[StartUp]\r\nShowSec=False\r\nTheme=Digital\r\n");
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"utf-16 little-endian", Utf16(text, false)},
+        {"utf-16 big-endian", Utf16(text, true)},
+        {"latin-1 value", "[StartUp]\nShowSec=False\nMusicCustom=R\xe9veil\n"},
+        {"cut sequence at the end", "[StartUp]\nShowSec=False\nMusicCustom=\xe2\x8f"},
+        {"binary junk", RandomBytes(7, 4096)},
+        {"junk then section", RandomBytes(8, 4096) + "\n[StartUp]\nShowSec=False\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigHome home;
+        home.WriteSettingsFile(c.content);
+        SettingsStore store;
+        EXPECT_EQ(store.Read(kSection, "ShowSec"), std::nullopt);
+        store.Write(kSection, "ShowSec", "True");
+        QString reason;
+        EXPECT_FALSE(store.Commit(&reason));
+        EXPECT_TRUE(reason.contains("UTF-8")) << reason.toStdString();
+        EXPECT_EQ(home.ReadSettingsFile(), c.content);
+        EXPECT_EQ(QDir(QFileInfo(home.SettingsFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Tempolite.conf"});
+    }
+}
+
+// Guards a save under a file-size limit (ulimit -f): the process must not be killed by SIGXFSZ before it can say
+// so; the save fails with a reason and the old file stays whole. Run in a process of its own, as the limit is.
+TEST(SettingsStoreTest, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess) {
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    if (prlimit.isEmpty()) GTEST_SKIP() << "prlimit (util-linux) is missing";
+    TempConfigHome home;
+    const QByteArray before = "[StartUp]\nTheme=Old\n";
+    home.WriteSettingsFile(before);
+    QProcess helper;
+    helper.start(prlimit, {"--fsize=200", QStringLiteral(TL_COMMIT_HELPER), QString(4096, 'x')});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << "killed by a signal";
+    EXPECT_EQ(helper.exitCode(), 1);
+    EXPECT_FALSE(helper.readAllStandardOutput().trimmed().isEmpty()); // the reason
+    EXPECT_EQ(home.ReadSettingsFile(), before);
 }
 
 // Guards saving over a key spelled in another case: the old spelling must go, not be kept beside the new one.

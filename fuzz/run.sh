@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs each fuzz target for a bounded time from its committed seeds; fails on any crash, hang or leak.
+# Usage: fuzz/run.sh <build folder> <seconds per target> <target>...
+set -euo pipefail
+build=$1
+seconds=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+for target in "$@"; do
+    work="$build/corpus/$target"
+    artifacts="$build/artifacts/$target/"
+    mkdir -p "$work" "$artifacts"
+    log="$build/$target.log"
+    echo "== $target: ${seconds} s"
+    # New inputs go to the build folder's corpus; the committed seeds are only read.
+    if QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+        "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+        -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$here/corpus/$target" >"$log" 2>&1; then
+        grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^Done [0-9]+ runs" "$log" || true
+    else
+        status=1
+        echo "FAIL: $target (see $log; inputs in $artifacts)"
+        grep -E "ERROR|SUMMARY|property failed|Test unit written" "$log" | head -20 || true
+    fi
+done
+exit $status
