@@ -1,8 +1,10 @@
 # Thin wrapper over CMake: `make run` and `make test` do all the set-up on a fresh Debian 12 machine.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Warnings fail the build in `make test` (and so in CI); a plain build only reports them.
+WERROR ?= OFF
 
-.PHONY: run test bench build configure deps test-deps bench-deps format clean
+.PHONY: run test bench build configure deps test-deps bench-deps format clean package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,7 +16,7 @@ bench-deps:
 	@bash scripts/install-deps.sh --bench
 
 configure:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTL_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -27,8 +29,19 @@ run: deps configure
 	fi
 	@$(BUILD)/tempolite
 
+test: WERROR = ON
 test: test-deps build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the program in $(PKG_BUILD)/: Release, with Debian's compiler and linker flags (hardening).
+PKG_BUILD ?= build-package
+package: deps
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	cmake -S . -B $(PKG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(PKG_BUILD) -j $(JOBS) --target package
 
 bench: bench-deps build
 	@bash bench/run.sh $(BUILD)
