@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    const tl::DisplayChoice display = tl::CheckDisplay(args);
+    tl::DisplayChoice display = tl::CheckDisplay(args);
     if (!display.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(display.problem));
         return 1;
@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     // nothing extra and the idle clock wakes only for its ticks. A user's own choice in the environment stands.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication qapp(argc, argv);
+    display.connection.reset(); // Qt has its own connection now
     // The Wayland app id and the X11 class name the desktop's menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tempolite.Tempolite"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));

@@ -18,25 +18,32 @@ bool HasPlugin(const QString& file) {
     return false;
 }
 
-// The client libraries are loaded only for this question, as the plug-ins load them.
-bool XServerAnswers() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+// The client libraries are loaded only for this question, as the plug-ins load them. An answering X server's
+// connection is handed back open (see DisplayChoice::connection).
+std::shared_ptr<void> XServerAnswers() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return nullptr;
     void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return false;
+    if (!lib) return nullptr;
     using Connect = void* (*)(const char*, int*);
     using HasError = int (*)(void*);
     using Disconnect = void (*)(void*);
     auto connect = reinterpret_cast<Connect>(dlsym(lib, "xcb_connect"));
     auto hasError = reinterpret_cast<HasError>(dlsym(lib, "xcb_connection_has_error"));
     auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "xcb_disconnect"));
-    bool ok = false;
-    if (connect && hasError && disconnect) {
-        void* c = connect(nullptr, nullptr);
-        ok = c && hasError(c) == 0;
-        if (c) disconnect(c);
+    if (!connect || !hasError || !disconnect) {
+        dlclose(lib);
+        return nullptr;
     }
-    dlclose(lib);
-    return ok;
+    void* c = connect(nullptr, nullptr);
+    if (!c || hasError(c) != 0) {
+        if (c) disconnect(c);
+        dlclose(lib);
+        return nullptr;
+    }
+    return std::shared_ptr<void>(c, [lib, disconnect](void* conn) {
+        disconnect(conn);
+        dlclose(lib);
+    });
 }
 
 bool WaylandAnswers() {
@@ -56,9 +63,13 @@ bool WaylandAnswers() {
     return ok;
 }
 
-bool Works(const QString& platform, bool* waylandWithoutPlugin) {
+bool Works(const QString& platform, bool* waylandWithoutPlugin, std::shared_ptr<void>* connection) {
     const QString name = platform.section(u':', 0, 0).trimmed(); // "xcb:option=..." carries plug-in options
-    if (name == u"xcb") return HasPlugin(QStringLiteral("libqxcb.so")) && XServerAnswers();
+    if (name == u"xcb") {
+        if (!HasPlugin(QStringLiteral("libqxcb.so"))) return false;
+        *connection = XServerAnswers();
+        return *connection != nullptr;
+    }
     if (name.startsWith(u"wayland")) {
         if (!WaylandAnswers()) return false;
         if (HasPlugin(QStringLiteral("libqwayland-generic.so")) || HasPlugin(QStringLiteral("libqwayland-egl.so")))
@@ -86,7 +97,7 @@ DisplayChoice CheckDisplay(const QStringList& args) {
     bool waylandWithoutPlugin = false;
     const QStringList candidates = asked.split(u';', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < candidates.size(); ++i) {
-        if (Works(candidates[i], &waylandWithoutPlugin)) {
+        if (Works(candidates[i], &waylandWithoutPlugin, &choice.connection)) {
             choice.ok = true;
             // Qt tries only its first choice when the user named none: when that fails, name the one that works.
             if (!userChose && i > 0) choice.platform = candidates[i].section(u':', 0, 0);

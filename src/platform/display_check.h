@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tl {
 
@@ -13,6 +14,9 @@ struct DisplayChoice {
     QString platform;
     // One sentence for the user when nothing works.
     QString problem;
+    // The X connection the check opened, to be released once the application has its own: an X server started
+    // for one program (xvfb-run) resets when its last client leaves and refuses connections meanwhile.
+    std::shared_ptr<void> connection;
 };
 
 // `args` are the program's arguments (a "-platform name" among them counts as Qt would count it).

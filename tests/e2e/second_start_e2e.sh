@@ -21,9 +21,10 @@ conf=$XDG_CONFIG_HOME/Tempolite/Tempolite.conf
 first=$!
 trap 'kill "$first" 2>/dev/null || true' EXIT
 MainWindows() { xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1}'; }
+FirstMainWindow() { xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1; exit}'; }
 id=""
 for _ in $(seq 150); do
-    id=$(MainWindows | head -1)
+    id=$(FirstMainWindow)
     if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then break; fi
     id=""
     sleep 0.1
@@ -49,4 +50,6 @@ trap - EXIT
 echo "PASS"
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/inner.sh" "$build" "$work"
+# A server number of its own (other runs on this machine start theirs from :99 at the same time), and no server
+# reset when a short-lived client such as xwininfo leaves: a client connecting during the reset is refused.
+xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$work"

@@ -24,7 +24,9 @@ dpkg-deb -x "$deb" "$root"
 [ "$(ls "$root")" = usr ] || { echo "FAIL: the package holds files outside /usr: $(ls "$root")"; exit 1; }
 CheckTree "$root/usr" "$source"
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '. "$1"; RunToExitButton "$2" "$3"' _ \
+# A server number of its own (other runs on this machine start theirs from :99 at the same time), and no server
+# reset when a short-lived client such as xwininfo leaves: a client connecting during the reset is refused.
+xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash -c '. "$1"; RunToExitButton "$2" "$3"' _ \
     "$source/tests/install/tree_listing.sh" "$root/usr/bin/tempolite" "$work"
 grep -q "^ThemePath=$root/usr/lib/tempolite/Skins/Digital Age$" "$work/config/Tempolite/Tempolite.conf" ||
     { echo "FAIL: the unpacked program did not use its own skins:"; cat "$work/config/Tempolite/Tempolite.conf"; exit 1; }

@@ -30,5 +30,5 @@ sleep 1 # let the first frames arrive; a picture, not a test
 import -window "$id" -strip "$out"
 INNER
 
-xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" bash "$work/inner.sh" "$build" "$out" "$scale" "$work"
+xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1600x1000x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$out" "$scale" "$work"
 identify "$out"
