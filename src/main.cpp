@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     }
 
     // A second start brings the running clock forward and ends before it reads or writes any setting.
-    tl::SingleInstance instance(QStringLiteral("tempolite.socket"));
+    tl::SingleInstance instance(tl::SingleInstance::SocketNameFor(QGuiApplication::platformName()));
     if (!instance.BecomeTheOne()) return 0;
 
     // Hidden windows (the skin chooser kept for the loader) must not keep the process alive, and the splash

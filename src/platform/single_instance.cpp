@@ -17,6 +17,18 @@ constexpr int kWaitMs = 2000;
 
 } // namespace
 
+QString SingleInstance::SocketNameFor(const QString& platformName) {
+    QString display = platformName;
+    if (platformName == u"xcb") display += u'-' + qEnvironmentVariable("DISPLAY");
+    if (platformName.startsWith(u"wayland")) {
+        const QString wl = qEnvironmentVariable("WAYLAND_DISPLAY");
+        display = QStringLiteral("wayland-") + (wl.isEmpty() ? QStringLiteral("wayland-0") : wl);
+    }
+    for (QChar& c : display)
+        if (!c.isLetterOrNumber() && c != u'.' && c != u'-') c = u'_';
+    return QStringLiteral("tempolite-%1.socket").arg(display);
+}
+
 QString SingleInstance::RuntimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;

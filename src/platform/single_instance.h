@@ -22,6 +22,10 @@ public:
     bool BecomeTheOne();
     QString SocketPath() const { return m_path; }
 
+    // The socket's name for the display the application runs on ("xcb", "wayland", ...): one clock per display, so
+    // two sessions of one user (or two virtual X servers) each keep their own clock.
+    static QString SocketNameFor(const QString& platformName);
+
     // $XDG_RUNTIME_DIR, else a folder of this user's own under the temporary folder (mode 0700, created when missing).
     static QString RuntimeFolder();
 

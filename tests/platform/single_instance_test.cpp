@@ -1,8 +1,8 @@
 #include "platform/single_instance.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,6 +76,24 @@ TEST(SingleInstanceTest, StaleSocketFromACrashDoesNotBlockTheStart) {
     forward.Wait();
     t.join();
     EXPECT_FALSE(secondIsTheOne); // the new clock listens where the stale socket was
+}
+
+// Guards two sessions of one user (two X displays, or X beside Wayland) sharing one clock: each display has its
+// own socket, and every name is a plain file name.
+TEST(SingleInstanceTest, EachDisplayHasItsOwnSocket) {
+    const bool hadX = qEnvironmentVariableIsSet("DISPLAY"), hadW = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    const QByteArray oldX = qgetenv("DISPLAY"), oldW = qgetenv("WAYLAND_DISPLAY");
+    qputenv("DISPLAY", ":0");
+    qputenv("WAYLAND_DISPLAY", "wayland-1");
+    const QString x0 = SingleInstance::SocketNameFor(QStringLiteral("xcb"));
+    const QString wl = SingleInstance::SocketNameFor(QStringLiteral("wayland"));
+    qputenv("DISPLAY", "host/unix:10.0");
+    const QString x10 = SingleInstance::SocketNameFor(QStringLiteral("xcb"));
+    hadX ? qputenv("DISPLAY", oldX) : qunsetenv("DISPLAY");
+    hadW ? qputenv("WAYLAND_DISPLAY", oldW) : qunsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(x0, "tempolite-xcb-_0.socket");
+    EXPECT_EQ(wl, "tempolite-wayland-wayland-1.socket");
+    EXPECT_EQ(x10, "tempolite-xcb-host_unix_10.0.socket");
 }
 
 // Guards another user's socket being trusted: without XDG_RUNTIME_DIR the folder is the user's own, mode 0700.
