@@ -1,8 +1,9 @@
 # Thin wrapper over CMake: `make run` and `make test` do all the set-up on a fresh Debian 12 machine.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# Warnings fail the build in `make test` (and so in CI); a plain build only reports them.
-WERROR ?= OFF
+# Warnings fail the build in `make test` (and so in CI). Other targets leave the build folder's choice as it is, so
+# switching between `make test` and `make run` does not rebuild everything.
+WERROR ?=
 
 .PHONY: run test bench build configure deps test-deps bench-deps format clean package
 
@@ -16,7 +17,7 @@ bench-deps:
 	@bash scripts/install-deps.sh --bench
 
 configure:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTL_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(WERROR),-DTL_WERROR=$(WERROR)) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
