@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &tl::SingleInstance::ComeForward, &qapp, [&app] {
         QWidget* face = app.mainFace().Widget();
         if (!face->isVisible()) return; // still starting: it comes up in front anyway
+        face->setWindowState(face->windowState() & ~Qt::WindowMinimized);
         face->raise();
         face->activateWindow();
     });
