@@ -1,8 +1,9 @@
 # Thin wrapper over CMake: `make run` and `make test` do all the set-up on a fresh Debian 12 machine.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# Warnings fail the build in `make test` (and so in CI); a plain build only reports them.
-WERROR ?= OFF
+# Warnings fail the build in `make test` (and so in CI). Other targets leave the build folder's choice as it is, so
+# switching between `make test` and `make run` does not rebuild everything.
+WERROR ?=
 
 .PHONY: run test bench build configure deps test-deps bench-deps format clean package test-asan fuzz fuzz-deps
 
@@ -16,7 +17,7 @@ bench-deps:
 	@bash scripts/install-deps.sh --bench
 
 configure:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTL_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(WERROR),-DTL_WERROR=$(WERROR)) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -33,10 +34,14 @@ test: WERROR = ON
 test: test-deps build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# A Debian package of the program (Release, installed under /usr) in $(PKG_BUILD)/.
+# A Debian package of the program in $(PKG_BUILD)/: Release, with Debian's compiler and linker flags (hardening).
 PKG_BUILD ?= build-package
 package: deps
-	@cmake -S . -B $(PKG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF >/dev/null
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	cmake -S . -B $(PKG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(PKG_BUILD) -j $(JOBS) --target package
 
 bench: bench-deps build

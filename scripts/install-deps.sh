@@ -3,13 +3,15 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev
+    cmake ninja-build g++ pkg-config dpkg-dev
+    qt6-base-dev libgl-dev qt6-wayland
     libsdl2-dev libsndfile1-dev libgif-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
     packages+=(xvfb xauth x11-utils xdotool faketime pulseaudio pulseaudio-utils imagemagick)
+    # The desktop files' validators, the package's checker, and real time zones for the zone-change test.
+    packages+=(desktop-file-utils appstream lintian tzdata)
 fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(valgrind x11-apps procps)

@@ -52,6 +52,15 @@ void BM_SetTimeMinuteChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_SetTimeMinuteChanges)->Arg(1)->Arg(0)->ArgName("hours24");
 
+// One reading of the system clock, as every 10 Hz tick takes it (the local time zone is looked at once a second).
+void BM_SystemClockNow(benchmark::State& state) {
+    const tl::SystemClock clock;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(clock.Now());
+    }
+}
+BENCHMARK(BM_SystemClockNow);
+
 } // namespace
 
 BENCHMARK_MAIN();

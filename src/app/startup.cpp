@@ -3,9 +3,13 @@
 #include "alarm/alarm_check.h"
 #include "app/frm_splash.h"
 #include "app/main_window.h"
+#include "face/placement.h"
 #include "model/settings_io.h"
 #include "platform/memory.h"
 #include "skins/skin_loader.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace tl {
 
@@ -17,10 +21,28 @@ void WireApp(App& app) {
     };
 }
 
+namespace {
+
+// On X11 the saved position is kept within what X11 and the present screens can show; on Wayland the compositor
+// places the window and the saved position is only kept for the next X11 session.
+void PlaceMainWindow(FrmMain& main, const WindowPlace& place) {
+    if (!main.CanMoveItself()) {
+        main.MoveToTwips(place.left, place.top);
+        return;
+    }
+    std::vector<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens.push_back(s->availableGeometry());
+    const QPoint at = PlaceOnScreens(place.left, place.top, main.size(), screens);
+    main.MoveToTwips(static_cast<double>(at.x()) * kTwipsPerPixel, static_cast<double>(at.y()) * kTwipsPerPixel);
+}
+
+} // namespace
+
 void StartUpStage1(App& app) {
     FrmMain& main = FrmMain::Touch(app);
     const WindowPlace place = GetMySetting(app.store, app.settings, app.programFolder);
-    main.MoveToTwips(place.left, place.top);
+    PlaceMainWindow(main, place);
     RestoreAlarm(app.settings, app.clock, main);
     if (app.settings.Blink) {
         main.Timer2().SetEnabled(true);

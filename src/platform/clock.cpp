@@ -37,9 +37,22 @@ int DayOfWeek(int year, int month, int day) {
 }
 
 LocalMoment SystemClock::Now() const {
-    const auto now = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    std::int64_t ms = 0;
+    if (m_wallMs) {
+        ms = m_wallMs();
+    } else {
+        const auto now = std::chrono::system_clock::now();
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    }
     const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    // localtime_r keeps the zone it first loaded; tzset() looks at TZ and, when TZ is unset, re-reads /etc/localtime
+    // only if the file changed (one stat), so once a second costs next to nothing.
+    if (secs != m_zoneCheckedSecond) {
+        m_zoneCheckedSecond = secs;
+#ifndef _WIN32
+        tzset();
+#endif
+    }
     std::tm tm{};
 #ifdef _WIN32
     localtime_s(&tm, &secs);

@@ -1,6 +1,7 @@
 #pragma once
 // The local date and time as plain fields, from the system clock or from a clock that tests set.
 
+#include <climits>
 #include <cstdint>
 
 namespace tl {
@@ -23,9 +24,18 @@ public:
     virtual LocalMoment Now() const = 0;
 };
 
+// The system's local time. A change of the system time zone (/etc/localtime replaced, or TZ changed) shows within a
+// second, as a newly started `date` would show it: the zone is looked at again at most once per second of the
+// reading. `wallMs` gives milliseconds since 1970 (the real clock by default; tests pass their own reading).
 class SystemClock final : public IClock {
 public:
+    using WallReading = std::int64_t (*)();
+    explicit SystemClock(WallReading wallMs = nullptr) : m_wallMs(wallMs) {}
     LocalMoment Now() const override;
+
+private:
+    WallReading m_wallMs;
+    mutable std::int64_t m_zoneCheckedSecond = INT64_MIN;
 };
 
 // A clock that stays where it is put; tests and benchmarks advance it by hand.

@@ -57,4 +57,4 @@ grep -q '^Left=1500' "$conf" && grep -q '^ThemeNo=1' "$conf" && grep -q "^ThemeP
 echo "PASS"
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/inner.sh" "$build" "$check" "$work"
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$check" "$work"

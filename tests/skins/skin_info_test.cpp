@@ -38,7 +38,9 @@ std::vector<Expected> ExpectedOrder() {
                                {"imgPM_Off", ""}};
     auto digits = [&](const std::string& prefix, int from, int to, const std::string& suffix) {
         for (int d = from; d <= to; ++d)
-            e.push_back({prefix + "_" + std::to_string(d), "\\" + std::to_string(d) + suffix + ".gif"});
+            // Appended, not prefixed: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string&&.
+            e.push_back(
+                {prefix + "_" + std::to_string(d), std::string("\\").append(std::to_string(d)) + suffix + ".gif"});
     };
     digits("imgDH1", 0, 2, "");
     e.push_back({"imgDH1_Off", ""});
