@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The idle clock under Xvfb with its clock faked to a quiet moment (no alarm, no chime second near): over 10 s of
+# running with seconds and blinking on, the program wakes about twice a second (each second and each half second of
+# the blink), not ten times as the old 100 ms poll did. Counts the context switches of all its threads.
+set -euo pipefail
+build=$1
+for tool in xvfb-run faketime xwininfo; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+build=$1; work=$2
+mkdir -p "$work/config/Tempolite"
+printf '[StartUp]\nShowSec=True\nBlink=True\nHourlyPlay=True\nLightOn=False\n' >"$work/config/Tempolite/Tempolite.conf"
+export XDG_CONFIG_HOME=$work/config FAKETIME_DONT_FAKE_MONOTONIC=1
+faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/log" 2>&1 &
+app=$!
+trap 'kill "$app" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1; exit}')
+    [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable && break
+    id=""
+    sleep 0.1
+done
+if [ -z "$id" ]; then
+    grep -q "could not connect to display" "$work/log" && exit 75
+    echo "FAIL: the main window never appeared"; cat "$work/log"; exit 1
+fi
+# faketime may run the program as its child: count the clock's own threads.
+clock=$app
+child=$(cat /proc/"$app"/task/*/children 2>/dev/null | awk '{print $1; exit}')
+[ -n "$child" ] && clock=$child
+switches() {
+    cat /proc/"$clock"/task/*/status 2>/dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
+sleep 2 # start-up's own work is over
+s0=$(switches)
+sleep 10
+s1=$(switches)
+kill -0 "$clock" || { echo "FAIL: the clock ended"; cat "$work/log"; exit 1; }
+wakes=$((s1 - s0))
+echo "wake-ups in 10 s: $wakes"
+# Two a second is the floor; the 100 ms poll woke over 100 times in 10 s.
+[ "$wakes" -le 50 ] || { echo "FAIL: $wakes wake-ups in 10 s (at most 50)"; exit 1; }
+[ "$wakes" -ge 15 ] || { echo "FAIL: only $wakes wake-ups in 10 s: the clock is not ticking each second"; exit 1; }
+echo PASS
+INNER
+
+for attempt in 1 2 3; do
+    status=0
+    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$work" || status=$?
+    [ "$status" = 75 ] || break
+    echo "display taken, trying again ($attempt)"
+done
+exit "$status"
