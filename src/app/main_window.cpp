@@ -10,6 +10,7 @@
 #include "ui/frm_about.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -75,6 +76,10 @@ FrmMain::FrmMain(App& app)
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     m_labelFont = StatusLabelFont(font());
+    if (const QString log = qEnvironmentVariable("TEMPOLITE_PAINT_LOG"); !log.isEmpty()) {
+        m_paintLog = std::make_unique<QFile>(log);
+        if (!m_paintLog->open(QIODevice::WriteOnly | QIODevice::Append)) m_paintLog.reset();
+    }
     const auto& controls = MainControls();
     for (size_t i = 0; i < controls.size(); ++i)
         m_visible.set(i, controls[i].startVisible);
@@ -165,10 +170,11 @@ void FrmMain::Timer2Tick() {
 }
 
 void FrmMain::Invalidate(const QRect& box) {
-    // One rectangle around everything that changed before the next paint: on X11 each rectangle of a repaint is a
-    // transfer of its own with a reply to wait for, so a few scattered boxes cost more than one larger area.
+    // Each changed box by itself: the repaint sends the boxes' pixels only. With X11 shared memory off (main.cpp)
+    // a rectangle is one more request in the same write, with no reply to wait for, so a bounding rectangle from
+    // the separators to the seconds (three times the pixels) cost the program and the X server more.
     m_pendingPaint |= box;
-    update(m_pendingPaint);
+    update(box);
 }
 
 void FrmMain::SetControlVisible(int control, bool visible) {
@@ -228,6 +234,11 @@ void FrmMain::SetStatusCaption(const QString& caption) {
 
 void FrmMain::paintEvent(QPaintEvent* event) {
     ++m_paintCount;
+    if (m_paintLog) {
+        // How long after each wall-clock second its face reaches the screen (bench/window/idle_cpu.sh reads it).
+        m_paintLog->write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n');
+        m_paintLog->flush();
+    }
     m_pendingPaint = QRect();
     m_lastPaintRegion = event->region();
     // Moved to a screen of another pixel ratio: scale the pictures again, once (the move repaints all of it).

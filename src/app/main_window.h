@@ -16,11 +16,13 @@
 #include "platform/window_timer.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QRegion>
+#include <memory>
 #include <vector>
 
 namespace tl {
@@ -143,6 +145,7 @@ private:
     QPoint m_faceOffset; // the face shifted inside the window where the window cannot move itself
     bool m_shuttingDown = false;
     int m_paintCount = 0;
+    std::unique_ptr<QFile> m_paintLog; // TEMPOLITE_PAINT_LOG: the wall time of each paint, for the benchmarks
     QRegion m_lastPaintRegion;
     QRect m_pendingPaint; // asked for since the last paint
 };
