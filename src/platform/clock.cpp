@@ -38,8 +38,14 @@ int DayOfWeek(int year, int month, int day) {
 
 LocalMoment SystemClock::Now() const {
     const auto now = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    return LocalMomentAt(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+}
+
+LocalMoment LocalMomentAt(std::int64_t ms) {
+    // Whole seconds rounded down, so a moment before 1970 keeps a millisecond part in 0..999.
+    std::int64_t secs64 = ms / 1000;
+    if (ms % 1000 < 0) --secs64;
+    const std::time_t secs = static_cast<std::time_t>(secs64);
     std::tm tm{};
 #ifdef _WIN32
     localtime_s(&tm, &secs);
@@ -54,11 +60,21 @@ LocalMoment SystemClock::Now() const {
     m.minute = tm.tm_min;
     m.second = tm.tm_sec > 59 ? 59 : tm.tm_sec; // a leap second shows as :59
     m.dayOfWeek = tm.tm_wday;
-    m.millisecond = static_cast<int>(ms % 1000);
+    m.millisecond = static_cast<int>(ms - secs64 * 1000);
     return m;
 }
 
 void FakeClock::Set(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    m_utcMs.reset();
+    SetLocal(year, month, day, hour, minute, second, millisecond);
+}
+
+void FakeClock::SetUtc(std::int64_t epochMs) {
+    m_utcMs = epochMs;
+    m_now = LocalMomentAt(epochMs);
+}
+
+void FakeClock::SetLocal(int year, int month, int day, int hour, int minute, int second, int millisecond) {
     m_now.year = year;
     m_now.month = month;
     m_now.day = day;
@@ -70,6 +86,10 @@ void FakeClock::Set(int year, int month, int day, int hour, int minute, int seco
 }
 
 void FakeClock::AdvanceMs(std::int64_t deltaMs) {
+    if (m_utcMs) {
+        SetUtc(*m_utcMs + deltaMs);
+        return;
+    }
     std::int64_t days = DaysFromCivil(m_now.year, static_cast<unsigned>(m_now.month), static_cast<unsigned>(m_now.day));
     std::int64_t msOfDay =
         ((static_cast<std::int64_t>(m_now.hour) * 60 + m_now.minute) * 60 + m_now.second) * 1000 + m_now.millisecond;
@@ -84,8 +104,8 @@ void FakeClock::AdvanceMs(std::int64_t deltaMs) {
     days += carry;
     int y, mo, d;
     CivilFromDays(days, y, mo, d);
-    Set(y, mo, d, static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
-        static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
+    SetLocal(y, mo, d, static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
+             static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
 }
 
 } // namespace tl
