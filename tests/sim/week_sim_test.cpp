@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -176,9 +177,9 @@ private:
     int m_am = -1, m_pm = -1;
 };
 
-class WeekSimTest : public ::testing::Test {
-protected:
-    WeekSimTest() {
+// A clock with its main window as a user would have it: seconds on, 12-hour display, every date part, the chime on.
+struct Rig {
+    Rig() {
         WireApp(t.app());
         main = &FrmMain::Touch(t.app());
         Settings& s = t.settings();
@@ -208,7 +209,7 @@ protected:
     // The user answers the alert window with a snooze: the button opens the menu, a click picks the entry.
     void Snooze(QAction* FrmCustom::*entry) {
         FrmCustom& alert = FrmCustom::Touch(t.app());
-        ASSERT_TRUE(alert.isVisible());
+        EXPECT_TRUE(alert.isVisible());
         alert.cmdSnooz->click();
         (alert.*entry)->trigger();
         alert.mnuSnooz->close();
@@ -220,6 +221,110 @@ protected:
     test::TestApp t;
     FrmMain* main = nullptr;
 };
+
+class WeekSimTest : public ::testing::Test, protected Rig {};
+
+constexpr std::int64_t kNoZone = 0;
+
+struct StepCase {
+    const char* name;
+    const char* zone;        // a real TZ zone, whose clock keeps UTC; nullptr: a plain local clock
+    std::int64_t startUtcMs; // with a zone
+    int start[6];            // without a zone: year, month, day, hour, minute, second (at .020)
+    int alarm[3];            // hour, minute, second of a window alert left unanswered
+    const char* alarmAmpm;
+    const char* alarmDay;
+    const char* alarmMonth;
+    std::int64_t runBefore; // real time before the step, which falls between two ticks of one second
+    std::int64_t step;      // the clock set by this much (0: none, the zone makes its own change)
+    std::int64_t runAfter;  // real time after it
+    std::vector<std::string> chimes;
+    std::vector<std::string> alarms;
+};
+
+// Guards the tick across clock changes: a clock set back an hour or on a day, and both of Berlin's daylight-saving
+// changes read through the real zone. The alarm fires at each moment the clock shows its time (twice when an hour
+// comes round again), never at the change itself; every top of the hour the clock shows chimes, skipped ones do not;
+// the display shows the new reading from the first tick on.
+TEST(ClockChangeTest, StepsAndDaylightSavingChanges) {
+    const StepCase cases[] = {
+        {"back an hour",
+         nullptr,
+         kNoZone,
+         {2026, 12, 29, 9, 59, 50},
+         {10, 15, 0},
+         "AM",
+         "Tuesday",
+         "December",
+         30 * kMinute + 10 * kSecond + 50,
+         -kHour,
+         kHour + 30 * kMinute + 30 * kSecond,
+         {"2026-12-29 10:00:00.020", "2026-12-29 10:00:00.020", "2026-12-29 11:00:00.020"},
+         {"2026-12-29 10:15:00.020", "2026-12-29 10:15:00.020"}},
+        {"forward a day",
+         nullptr,
+         kNoZone,
+         {2026, 12, 29, 10, 29, 50},
+         {10, 45, 0},
+         "AM",
+         "Wednesday",
+         "December",
+         10 * kSecond + 50,
+         kDay,
+         30 * kMinute + 30 * kSecond,
+         {"2026-12-30 11:00:00.020"},
+         {"2026-12-30 10:45:00.020"}},
+        // 02:00 CET becomes 03:00 CEST at 01:00 UTC.
+        {"Berlin, spring forward",
+         "Europe/Berlin",
+         1774746000LL * 1000 - 70 * kSecond + 20,
+         {},
+         {3, 0, 30},
+         "AM",
+         "Sunday",
+         "March",
+         3 * kMinute,
+         0,
+         0,
+         {"2026-03-29 03:00:00.020"},
+         {"2026-03-29 03:00:30.020"}},
+        // 03:00 CEST becomes 02:00 CET at 01:00 UTC: the hour from 2:00 comes twice.
+        {"Berlin, fall back",
+         "Europe/Berlin",
+         1792890000LL * 1000 - 70 * kSecond + 20,
+         {},
+         {2, 59, 30},
+         "AM",
+         "Sunday",
+         "October",
+         kHour + 3 * kMinute,
+         0,
+         0,
+         {"2026-10-25 02:00:00.020", "2026-10-25 03:00:00.020"},
+         {"2026-10-25 02:59:30.020", "2026-10-25 02:59:30.020"}},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<test::ScopedTimeZone> zone;
+        if (c.zone) zone.emplace(c.zone);
+        Rig rig;
+        if (c.zone)
+            rig.t.clock.SetUtc(c.startUtcMs);
+        else
+            rig.t.clock.Set(c.start[0], c.start[1], c.start[2], c.start[3], c.start[4], c.start[5], 20);
+        TickDriver sim(rig.t, *rig.main);
+        rig.Arm(c.alarm[0], c.alarm[1], c.alarm[2], c.alarmAmpm, c.alarmDay, c.alarmMonth, "2026", false);
+        sim.RunFor(c.runBefore);
+        sim.StepClock(c.step);
+        sim.RunFor(c.runAfter);
+
+        EXPECT_EQ(sim.staleTicks, 0) << "first stale: " << sim.firstStale;
+        EXPECT_EQ(sim.PlaysOf(kChime, kSoundSync), c.chimes);
+        EXPECT_EQ(sim.PlaysOf(kAlarm, kSoundSync), c.alarms);
+        EXPECT_EQ(sim.plays.size(), c.chimes.size() + c.alarms.size());
+        EXPECT_TRUE(rig.main->LightVisible());
+    }
+}
 
 // Guards the clock over a week of ticks: the alarm fires exactly at its moments (a window alert snoozed across noon,
 // closed and left armed on other weekdays, one over the year's end snoozed across the hour and ended with OK, a
@@ -248,7 +353,7 @@ TEST_F(WeekSimTest, SevenDaysOfTicks) {
     sim.RunUntil(at(1, 0, 0, 0));
     const long rssDay1 = ResidentBytes();
 
-    sim.RunUntil(at(2, 12, 34, 56));
+    sim.RunUntil(at(2, 12, 34, 56) + 550);
     t.settings().Hours24 = true; // the options dialog's OK: the display follows at the next tick
     sim.RunUntil(at(3, 12, 0, 30));
     EXPECT_TRUE(main->LightVisible());
