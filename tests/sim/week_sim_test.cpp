@@ -20,8 +20,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,7 +70,8 @@ struct Played {
 // after every tick against digits worked out from the clock reading that tick showed.
 class TickDriver {
 public:
-    TickDriver(test::TestApp& t, FrmMain& main) : m_t(t), m_main(main) {
+    // `gridMs`: the tick's period; the week under a sanitizer uses a longer one (see WeekGridMs).
+    TickDriver(test::TestApp& t, FrmMain& main, int gridMs = 100) : m_t(t), m_main(main), m_grid(gridMs) {
         // Only this driver ticks: the real timers never get to run.
         main.Timer1().SetEnabled(false);
         main.Timer2().SetEnabled(false);
@@ -93,7 +96,7 @@ public:
             Block(m_nextTick - m_elapsed);
             const std::int64_t start = m_elapsed;
             Tick();
-            const std::int64_t gridNext = (start / 100 + 1) * 100;
+            const std::int64_t gridNext = (start / m_grid + 1) * m_grid;
             m_nextTick = m_elapsed < gridNext ? gridNext : m_elapsed; // one late tick, then the grid again
         }
         Block(end - m_elapsed);
@@ -172,6 +175,7 @@ private:
     RecordingSound m_sound;
     std::int64_t m_elapsed = 0;
     std::int64_t m_nextTick = 0;
+    std::int64_t m_grid;
     std::map<std::string, const CellDef*> m_cells;
     std::vector<int> m_weekday;
     int m_am = -1, m_pm = -1;
@@ -326,6 +330,26 @@ TEST(ClockChangeTest, StepsAndDaylightSavingChanges) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The week's tick period: 100 ms, the window's own. A sanitizer makes each tick some ten times dearer, so there the
+// week ticks once a second (at .020, like the window's first tick of each second): every second's display, every
+// alarm second and every top of the hour is still seen, with the same expected plays. TL_WEEK_TICK_MS overrides.
+int WeekGridMs() {
+    if (const char* ms = std::getenv("TL_WEEK_TICK_MS")) return std::max(1, std::atoi(ms));
+    return kSanitized ? 1000 : 100;
+}
+
 // Guards the clock over a week of ticks: the alarm fires exactly at its moments (a window alert snoozed across noon,
 // closed and left armed on other weekdays, one over the year's end snoozed across the hour and ended with OK, a
 // shake alert), the chime once an hour, no display cell ever stale, memory flat from day 1 to day 7.
@@ -333,7 +357,7 @@ TEST_F(WeekSimTest, SevenDaysOfTicks) {
     // Monday 28 December 2026, 00:00:00.020 (the tick runs just after each wall-clock second) to the next Monday:
     // over a month's and a year's end.
     t.clock.Set(2026, 12, 28, 0, 0, 0, 20);
-    TickDriver sim(t, *main);
+    TickDriver sim(t, *main, WeekGridMs());
     auto at = [](int day, int h, int m, int s) { return day * kDay + h * kHour + m * kMinute + s * kSecond; };
     Arm(11, 55, 0, "AM", "Monday", "December", "2026", false);
     const auto started = std::chrono::steady_clock::now();
@@ -389,8 +413,11 @@ TEST_F(WeekSimTest, SevenDaysOfTicks) {
     EXPECT_EQ(chimes, hours);
     EXPECT_EQ(sim.plays.size(), chimes.size() + 8); // nothing else played
 
-    // Day 1 already showed the alert window and its menu; the rest of the week adds nothing that stays.
-    EXPECT_LE(rssDay7 - rssDay1, 256 * 1024) << rssDay1 << " -> " << rssDay7;
+    // Day 1 already showed the alert window and its menu; the rest of the week adds nothing that stays. (Under
+    // AddressSanitizer freed memory sits in its quarantine, up to 256 MB, so there only its leak check counts.)
+    if (!kSanitized) {
+        EXPECT_LE(rssDay7 - rssDay1, 256 * 1024) << rssDay1 << " -> " << rssDay7;
+    }
     std::printf("week: %ld ticks, 7 alarm firings (8 plays), 4 snoozes, %zu chimes, RSS after day 1 %ld KB, after "
                 "day 7 %ld KB, %.1f s\n",
                 sim.ticks, chimes.size(), rssDay1 / 1024, rssDay7 / 1024, seconds);
