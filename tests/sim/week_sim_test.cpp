@@ -4,7 +4,7 @@
 // How time passes: the tick runs on a 100 ms grid. A synchronous sound moves the clock on by its length while the
 // tick runs (the thread is blocked meanwhile); the ticks that fell due are not made up, one follows as soon as the
 // thread is free and the grid takes over again. The shake's pauses move the clock on by their length too. Every tick
-// of the grid runs: nothing is sampled.
+// of the grid runs: nothing is sampled (only a sanitizer build widens the week's grid to a second, see WeekGridMs).
 #include "alarm/alarm_rules.h"
 #include "alarm/frm_custom.h"
 #include "app/main_window.h"
