@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev libgl-dev qt6-wayland
     libsdl2-dev libsndfile1-dev libgif-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev tzdata
 )
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
     packages+=(xvfb xauth x11-utils xdotool faketime pulseaudio pulseaudio-utils imagemagick)

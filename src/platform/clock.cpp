@@ -44,15 +44,23 @@ LocalMoment SystemClock::Now() const {
         const auto now = std::chrono::system_clock::now();
         ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     }
-    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    const std::int64_t second = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
     // localtime_r keeps the zone it first loaded; tzset() looks at TZ and, when TZ is unset, re-reads /etc/localtime
     // only if the file changed (one stat), so once a second costs next to nothing.
-    if (secs != m_zoneCheckedSecond) {
-        m_zoneCheckedSecond = secs;
+    if (second != m_zoneCheckedSecond) {
+        m_zoneCheckedSecond = second;
 #ifndef _WIN32
         tzset();
 #endif
     }
+    return LocalMomentAt(ms);
+}
+
+LocalMoment LocalMomentAt(std::int64_t ms) {
+    // Whole seconds rounded down, so a moment before 1970 keeps a millisecond part in 0..999.
+    std::int64_t secs64 = ms / 1000;
+    if (ms % 1000 < 0) --secs64;
+    const std::time_t secs = static_cast<std::time_t>(secs64);
     std::tm tm{};
 #ifdef _WIN32
     localtime_s(&tm, &secs);
@@ -67,11 +75,21 @@ LocalMoment SystemClock::Now() const {
     m.minute = tm.tm_min;
     m.second = tm.tm_sec > 59 ? 59 : tm.tm_sec; // a leap second shows as :59
     m.dayOfWeek = tm.tm_wday;
-    m.millisecond = static_cast<int>(ms % 1000);
+    m.millisecond = static_cast<int>(ms - secs64 * 1000);
     return m;
 }
 
 void FakeClock::Set(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    m_utcMs.reset();
+    SetLocal(year, month, day, hour, minute, second, millisecond);
+}
+
+void FakeClock::SetUtc(std::int64_t epochMs) {
+    m_utcMs = epochMs;
+    m_now = LocalMomentAt(epochMs);
+}
+
+void FakeClock::SetLocal(int year, int month, int day, int hour, int minute, int second, int millisecond) {
     m_now.year = year;
     m_now.month = month;
     m_now.day = day;
@@ -83,6 +101,10 @@ void FakeClock::Set(int year, int month, int day, int hour, int minute, int seco
 }
 
 void FakeClock::AdvanceMs(std::int64_t deltaMs) {
+    if (m_utcMs) {
+        SetUtc(*m_utcMs + deltaMs);
+        return;
+    }
     std::int64_t days = DaysFromCivil(m_now.year, static_cast<unsigned>(m_now.month), static_cast<unsigned>(m_now.day));
     std::int64_t msOfDay =
         ((static_cast<std::int64_t>(m_now.hour) * 60 + m_now.minute) * 60 + m_now.second) * 1000 + m_now.millisecond;
@@ -97,8 +119,8 @@ void FakeClock::AdvanceMs(std::int64_t deltaMs) {
     days += carry;
     int y, mo, d;
     CivilFromDays(days, y, mo, d);
-    Set(y, mo, d, static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
-        static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
+    SetLocal(y, mo, d, static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
+             static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
 }
 
 } // namespace tl

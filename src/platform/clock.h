@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 namespace tl {
 
@@ -38,7 +39,12 @@ private:
     mutable std::int64_t m_zoneCheckedSecond = INT64_MIN;
 };
 
-// A clock that stays where it is put; tests and benchmarks advance it by hand.
+// The local reading of a moment given in milliseconds since 1970-01-01 UTC, through the process's time zone.
+LocalMoment LocalMomentAt(std::int64_t epochMs);
+
+// A clock that stays where it is put; tests and benchmarks advance it by hand. Set() puts it at a local time that
+// advances without any daylight-saving change; SetUtc() makes it keep UTC and read it through the time zone, as the
+// system clock does, until the next Set().
 class FakeClock final : public IClock {
 public:
     FakeClock() = default;
@@ -47,11 +53,14 @@ public:
     }
     LocalMoment Now() const override { return m_now; }
     void Set(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
+    void SetUtc(std::int64_t epochMs);
     void AdvanceMs(std::int64_t ms);
     void AdvanceSeconds(std::int64_t s) { AdvanceMs(s * 1000); }
 
 private:
+    void SetLocal(int year, int month, int day, int hour, int minute, int second, int millisecond);
     LocalMoment m_now;
+    std::optional<std::int64_t> m_utcMs; // kept while the clock follows the time zone
 };
 
 // Weekday (0 = Sunday) of a proleptic Gregorian date.

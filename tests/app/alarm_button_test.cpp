@@ -87,7 +87,10 @@ TEST_F(AlarmButtonTest, UnlitLampLightsAndWaitsForTheDialog) {
 // and answers; nothing ends the program.
 TEST_F(AlarmButtonTest, AlertWhileTheDialogIsOpenIsUsable) {
     bool ended = false;
-    QObject::connect(&t.app().registry, &WindowRegistry::AllClosed, [&] { ended = true; });
+    // Tied to a local context, so the connection ends with the test body: the fixture's teardown closes every
+    // window too, and must not write to `ended` once it is gone.
+    QObject scope;
+    QObject::connect(&t.app().registry, &WindowRegistry::AllClosed, &scope, [&] { ended = true; });
     main->show();
     main->SetLightVisible(true);
     ArmForNow();

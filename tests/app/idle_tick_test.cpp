@@ -59,7 +59,7 @@ TEST_F(IdleTickTest, NextTickFromATableOfMoments) {
     struct Case {
         const char* what;
         std::function<void(test::TestApp&, FrmMain&)> setUp; // on the fake clock's Wednesday 9 December 2026
-        int hour, minute, second, ms;                         // the moment the schedule is asked at
+        int hour, minute, second, ms;                        // the moment the schedule is asked at
         int delay;
     };
     auto showSec = [](test::TestApp& t, FrmMain&) { t.settings().ShowSec = true; };
@@ -67,19 +67,18 @@ TEST_F(IdleTickTest, NextTickFromATableOfMoments) {
         {"mid-second", showSec, 9, 5, 3, 500, 502},
         {"just before a second", showSec, 9, 5, 3, 999, 3},
         {"just after a second", showSec, 9, 5, 4, 2, 1000},
-        {"seconds off, nothing armed: the next minute", [](test::TestApp& t, FrmMain&) { t.settings().ShowSec = false; },
-         9, 5, 3, 500, 56502},
+        {"seconds off, nothing armed: the next minute",
+         [](test::TestApp& t, FrmMain&) { t.settings().ShowSec = false; }, 9, 5, 3, 500, 56502},
         {"seconds off, alarm armed: each second",
          [this](test::TestApp& t, FrmMain&) {
              t.settings().ShowSec = false;
              ArmAlarm(9, 5, 30, "AM");
          },
          9, 5, 3, 500, 502},
-        {"armed alarm a second away", [this](test::TestApp&, FrmMain&) { ArmAlarm(9, 5, 4, "AM"); }, 9, 5, 3, 500,
-         502},
+        {"armed alarm a second away", [this](test::TestApp&, FrmMain&) { ArmAlarm(9, 5, 4, "AM"); }, 9, 5, 3, 500, 502},
         {"inside the alarm's second", [this](test::TestApp&, FrmMain&) { ArmAlarm(9, 5, 4, "AM"); }, 9, 5, 4, 2, 100},
-        {"the alarm's second in the other half of the day", [this](test::TestApp&, FrmMain&) { ArmAlarm(9, 5, 4, "PM"); },
-         9, 5, 4, 2, 1000},
+        {"the alarm's second in the other half of the day",
+         [this](test::TestApp&, FrmMain&) { ArmAlarm(9, 5, 4, "PM"); }, 9, 5, 4, 2, 1000},
         {"the chime's second", [](test::TestApp& t, FrmMain&) { t.settings().HourlyPlay = true; }, 10, 0, 0, 250, 52},
         {"the second after the chime's",
          [](test::TestApp& t, FrmMain&) { t.settings().HourlyPlay = t.settings().ShowSec = true; }, 10, 0, 1, 2, 1000},
@@ -107,7 +106,8 @@ TEST_F(IdleTickTest, FaceBehindTheClockCatchesUpAtOnce) {
     const struct {
         const char* what;
         std::int64_t stepMs;
-    } steps[] = {{"a sound that ended 3.25 s later", 3250}, {"back an hour", -3600 * 1000}, {"forward a day", 86400000}};
+    } steps[] = {
+        {"a sound that ended 3.25 s later", 3250}, {"back an hour", -3600 * 1000}, {"forward a day", 86400000}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         t.clock.Set(2026, 12, 9, 10, 0, 0, 2);

@@ -208,7 +208,8 @@ TEST_F(MainWindowTest, ExitButtonSavesEveryKeyAndClosesAllWindows) {
     main->SetLightVisible(true);
     ASSERT_EQ(t.app().registry.Count(), 1);
     bool allClosed = false;
-    QObject::connect(&t.app().registry, &WindowRegistry::AllClosed, [&] { allClosed = true; });
+    QObject scope; // ends the connection with the test body, before the fixture's teardown closes windows again
+    QObject::connect(&t.app().registry, &WindowRegistry::AllClosed, &scope, [&] { allClosed = true; });
 
     Mouse(QEvent::MouseButtonPress, Centre("imgExitBut"), Qt::RightButton, Qt::RightButton);
     EXPECT_TRUE(Visible("imgExitButP"));

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "platform/date_text.h"
+#include "support/scoped_time_zone.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -144,6 +145,35 @@ TEST(FakeClockTest, RandomAdvancesAgreeWithQtCalendar) {
             ExpectSame(clock.Now(), ref);
         }
     }
+}
+
+// Guards the zone-following fake clock: UTC advances evenly while the local reading jumps an hour at both of
+// Berlin's daylight-saving changes, and Set() returns it to plain local time.
+TEST(FakeClockTest, SetUtcReadsThroughTheTimeZone) {
+    test::ScopedTimeZone berlin("Europe/Berlin");
+    auto hms = [](const LocalMoment& m) { return m.hour * 10000 + m.minute * 100 + m.second; };
+    FakeClock clock;
+    clock.SetUtc(1774746000LL * 1000 - 100); // 2026-03-29 00:59:59.900 UTC
+    EXPECT_EQ(hms(clock.Now()), 15959);
+    EXPECT_EQ(clock.Now().millisecond, 900);
+    clock.AdvanceMs(100);
+    EXPECT_EQ(hms(clock.Now()), 30000); // 02:00 CET is 03:00 CEST
+    EXPECT_EQ(clock.Now().dayOfWeek, 0);
+
+    clock.SetUtc(1792890000LL * 1000 - 100); // 2026-10-25 00:59:59.900 UTC
+    EXPECT_EQ(hms(clock.Now()), 25959);
+    clock.AdvanceMs(100);
+    EXPECT_EQ(hms(clock.Now()), 20000); // 03:00 CEST is 02:00 CET
+    EXPECT_EQ(clock.Now().day, 25);
+
+    clock.Set(2026, 10, 25, 2, 59, 59, 900);
+    clock.AdvanceMs(100);
+    EXPECT_EQ(hms(clock.Now()), 30000);
+
+    clock.SetUtc(-1); // just before 1970 in UTC: the millisecond stays in 0..999
+    EXPECT_EQ(clock.Now().millisecond, 999);
+    EXPECT_EQ(clock.Now().year, 1970); // 00:59:59.999 in Berlin
+    EXPECT_EQ(hms(clock.Now()), 5959);
 }
 
 } // namespace
