@@ -3,6 +3,7 @@
 #include "alarm/alarm_check.h"
 #include "alarm/alarm_rules.h"
 #include "alarm/frm_custom.h"
+#include "support/alarm_fields.h"
 #include "support/fake_main_face.h"
 #include "support/recording_sound.h"
 #include "support/test_app.h"
@@ -29,13 +30,7 @@ protected:
         // Saturday 4 August 2001, 7:05:00 PM, armed with a window alert.
         t.clock.Set(2001, 8, 4, 19, 5, 0);
         Settings& s = t.settings();
-        s.MusicHour = 7;
-        s.MusicMin = 5;
-        s.MusicSec = 0;
-        s.MusicAMPM = "PM";
-        s.MusicDay = "Saturday";
-        s.MusicMonth = "August";
-        s.MusicYear = "2001";
+        test::SetAlarmMoment(s, 7, 5, 0, "PM", "Saturday", "August", "2001");
         s.AlarmPath = "/x/alarm.wav";
         face.light = true;
         face.MoveToTwips(1500, 1500);

@@ -2,6 +2,7 @@
 #include "alarm/alarm_rules.h"
 #include "alarm/frm_custom.h"
 #include "alarm/frm_music.h"
+#include "support/alarm_fields.h"
 #include "support/fake_main_face.h"
 #include "support/test_app.h"
 
@@ -20,14 +21,7 @@ protected:
     FrmCustomTest() {
         t.app().mainFace = [this]() -> IMainFace& { return face; };
         t.clock.Set(2026, 12, 9, 7, 58, 0); // a Wednesday
-        Settings& s = t.settings();
-        s.MusicHour = 7;
-        s.MusicMin = 58;
-        s.MusicSec = 0;
-        s.MusicAMPM = "AM";
-        s.MusicDay = "Wednesday";
-        s.MusicMonth = "December";
-        s.MusicYear = "2026";
+        test::SetAlarmMoment(t.settings(), 7, 58, 0, "AM", "Wednesday", "December", "2026");
         face.light = true;
     }
     FrmCustom& Alert() {

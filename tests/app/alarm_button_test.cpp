@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "skins/frm_chose_skin.h"
 #include "skins/skin_loader.h"
+#include "support/alarm_fields.h"
 #include "support/recording_sound.h"
 #include "support/test_app.h"
 
@@ -32,15 +33,8 @@ protected:
     }
     void ArmForNow() {
         t.clock.Set(2026, 12, 9, 21, 30, 0); // a Wednesday
-        Settings& s = t.settings();
-        s.MusicHour = 9;
-        s.MusicMin = 30;
-        s.MusicSec = 0;
-        s.MusicAMPM = "PM";
-        s.MusicDay = "Wednesday";
-        s.MusicMonth = "December";
-        s.MusicYear = "2026";
-        s.MusicBolShake = false;
+        test::SetAlarmMoment(t.settings(), 9, 30, 0, "PM", "Wednesday", "December", "2026");
+        t.settings().MusicBolShake = false;
     }
 
     test::TestApp t;

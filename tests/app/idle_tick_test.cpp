@@ -3,6 +3,7 @@
 #include "alarm/frm_custom.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "support/alarm_fields.h"
 #include "support/recording_sound.h"
 #include "support/test_app.h"
 
@@ -25,13 +26,7 @@ protected:
     }
     void ArmAlarm(int hour, int minute, int second, const char* ampm) {
         Settings& s = t.settings();
-        s.MusicHour = static_cast<std::int16_t>(hour);
-        s.MusicMin = static_cast<std::int16_t>(minute);
-        s.MusicSec = static_cast<std::int16_t>(second);
-        s.MusicAMPM = ampm;
-        s.MusicDay = "Wednesday";
-        s.MusicMonth = "December";
-        s.MusicYear = "2026";
+        test::SetAlarmMoment(s, hour, minute, second, ampm, "Wednesday", "December", "2026");
         s.MusicBolShake = false;
         s.AlarmPath = "/somewhere/alarm.wav";
         main->SetLightVisible(true);
