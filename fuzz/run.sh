@@ -13,8 +13,10 @@ for target in "$@"; do
     mkdir -p "$work" "$artifacts"
     log="$build/$target.log"
     echo "== $target: ${seconds} s"
-    # New inputs go to the build folder's corpus; the committed seeds are only read.
-    if QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+    # New inputs go to the build folder's corpus; the committed seeds are only read. Full stacks at every allocation,
+    # so that the suppressions (other projects' libraries only) can match frames inside Qt, which has no frame
+    # pointers for the fast unwinder.
+    if QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 LSAN_OPTIONS="suppressions=$here/../tests/sanitizers.supp" \
         "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
         -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$here/corpus/$target" >"$log" 2>&1; then
         grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^Done [0-9]+ runs" "$log" || true

@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     g_rig = new Rig; // lives as long as the process; LeakSanitizer sees it through the global
     // The first load creates the skin chooser, which applies its own selection first; every run after it applies
-    // just the skin named by ThemePath.
+    // just the skin named by ThemePath. Both paths run once here, so what Qt caches for the rest of the process on
+    // first use (fonts, image readers) is not taken for a leak of the first fuzzed input.
+    tl::SetThemeElse(g_rig->app());
     tl::SetThemeElse(g_rig->app());
     return 0;
 }
