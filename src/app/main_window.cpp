@@ -173,7 +173,6 @@ void FrmMain::Invalidate(const QRect& box) {
     // Each changed box by itself: the repaint sends the boxes' pixels only. With X11 shared memory off (main.cpp)
     // a rectangle is one more request in the same write, with no reply to wait for, so a bounding rectangle from
     // the separators to the seconds (three times the pixels) cost the program and the X server more.
-    m_pendingPaint |= box;
     update(box);
 }
 
@@ -239,7 +238,6 @@ void FrmMain::paintEvent(QPaintEvent* event) {
         m_paintLog->write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n');
         m_paintLog->flush();
     }
-    m_pendingPaint = QRect();
     m_lastPaintRegion = event->region();
     // Moved to a screen of another pixel ratio: scale the pictures again, once (the move repaints all of it).
     if (!m_ratioKnown || !qFuzzyCompare(devicePixelRatioF(), m_face.PixelRatio())) SetPixelRatio(devicePixelRatioF());
@@ -418,8 +416,8 @@ void FrmMain::SetFaceOffset(QPoint pixels) {
 }
 
 void FrmMain::FlushToScreen() {
-    // Paint what is pending and hand the window system the move; user input waits for the caller to finish.
-    if (!m_pendingPaint.isNull() || isVisible()) repaint();
+    // Runs the pending paint (only the boxes that changed, or the shifted face) and hands the window system the move;
+    // user input waits for the caller to finish. A whole-window repaint per move would redraw an unchanged face.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

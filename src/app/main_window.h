@@ -147,7 +147,6 @@ private:
     int m_paintCount = 0;
     std::unique_ptr<QFile> m_paintLog; // TEMPOLITE_PAINT_LOG: the wall time of each paint, for the benchmarks
     QRegion m_lastPaintRegion;
-    QRect m_pendingPaint; // asked for since the last paint
 };
 
 } // namespace tl

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "face/lcd_composer.h"
+#include "support/alarm_fields.h"
 #include "support/recording_sound.h"
 #include "support/scoped_time_zone.h"
 #include "support/test_app.h"
@@ -198,13 +199,7 @@ struct Rig {
     void Arm(int hour, int minute, int second, const char* ampm, const char* day, const char* month, const char* year,
              bool shake) {
         Settings& s = t.settings();
-        s.MusicHour = static_cast<std::int16_t>(hour);
-        s.MusicMin = static_cast<std::int16_t>(minute);
-        s.MusicSec = static_cast<std::int16_t>(second);
-        s.MusicAMPM = QString::fromLatin1(ampm);
-        s.MusicDay = QString::fromLatin1(day);
-        s.MusicMonth = QString::fromLatin1(month);
-        s.MusicYear = QString::fromLatin1(year);
+        test::SetAlarmMoment(s, hour, minute, second, ampm, day, month, year);
         s.MusicBolShake = shake;
         s.ShakeSpeed = 3;
         main->SetLightVisible(true);
