@@ -39,8 +39,9 @@ app=$!
 finish() { kill "$app" 2>/dev/null || true; }
 trap finish EXIT
 
-window() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
-viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+# xwininfo fails when a window comes or goes while it lists the tree; what it printed still counts.
+window() { { xwininfo -root -tree 2>/dev/null || true; } | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
+viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -c IsViewable >/dev/null; }
 place() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x "," y}'; }
 
 main=""
@@ -106,10 +107,12 @@ fi
 echo "PASS($kind)"
 INNER
 
+# -noreset: the server would otherwise reset each time a short-lived client such as xwininfo leaves before the
+# clock connects, and a client connecting during the reset is refused.
 for kind in window shake; do
     for attempt in 1 2 3; do
         status=0
-        xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/inner.sh" "$build" "$work" "$kind" || status=$?
+        xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$work" "$kind" || status=$?
         [ "$status" = 75 ] || break
         echo "display taken, trying again ($attempt)"
     done

@@ -23,8 +23,8 @@ trap finish EXIT
 # Wait for the main window to be mapped (the splash comes first).
 id=""
 for _ in $(seq 100); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1; exit}')
-    if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then break; fi
+    id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1; exit}')
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null; then break; fi
     id=""
     sleep 0.1
 done

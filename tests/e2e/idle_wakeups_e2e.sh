@@ -20,8 +20,8 @@ faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/log" 2>&1 &
 app=$!
 trap 'kill "$app" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1; exit}')
-    [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable && break
+    id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1; exit}')
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null && break
     id=""
     sleep 0.1
 done

@@ -25,8 +25,8 @@ trap finish EXIT
 window() {
     local id
     for _ in $(seq 100); do
-        id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t {print $1; exit}')
-        if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then echo "$id"; return 0; fi
+        id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk -v t="\"$1\":" '$2 == t {print $1; exit}')
+        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null; then echo "$id"; return 0; fi
         sleep 0.1
     done
     echo "FAIL: the window \"$1\" never appeared" >&2
@@ -71,4 +71,4 @@ grep -q '^ShowYear=True' "$work/config/Tempolite/Tempolite.conf" ||
 echo "PASS"
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/inner.sh" "$build" "$check" "$work"
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$check" "$work"

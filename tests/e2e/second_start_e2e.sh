@@ -21,12 +21,12 @@ conf=$XDG_CONFIG_HOME/Tempolite/Tempolite.conf
 "$build/tempolite" >"$work/first.log" 2>&1 &
 first=$!
 trap 'kill "$first" 2>/dev/null || true' EXIT
-MainWindows() { xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1}'; }
-FirstMainWindow() { xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1; exit}'; }
+MainWindows() { { xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1}'; }
+FirstMainWindow() { { xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1; exit}'; }
 id=""
 for _ in $(seq 150); do
     id=$(FirstMainWindow)
-    if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then break; fi
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null; then break; fi
     id=""
     sleep 0.1
 done
@@ -37,7 +37,7 @@ before=$(stat -c '%Y %s' "$conf"; md5sum <"$conf")
 xmessage -geometry 400x200+120+120 -name cover cover >/dev/null 2>&1 &
 cover=$!
 trap 'kill "$first" "$cover" 2>/dev/null || true' EXIT
-Top() { xwininfo -root -children | awk '/"Main"|"cover"/ {print $2; exit}'; }
+Top() { { xwininfo -root -children 2>/dev/null || true; } | awk '/"Main"|"cover"/ {print $2; exit}'; }
 for _ in $(seq 100); do [ "$(Top)" = '"cover":' ] && break; sleep 0.1; done
 [ "$(Top)" = '"cover":' ] || { echo "FAIL: the covering window never showed above the clock"; exit 1; }
 

@@ -30,8 +30,8 @@ RunToExitButton() {
     XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime "$program" >"$work/app.log" 2>&1 &
     app=$!
     for _ in $(seq 150); do
-        id=$(xwininfo -root -tree 2>/dev/null | awk '/"Main"/ {print $1; exit}')
-        if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then break; fi
+        id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1; exit}')
+        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null; then break; fi
         id=""
         sleep 0.1
     done
