@@ -66,14 +66,25 @@ void FloorFace::Tick(QTime now) {
     }
 }
 
+QRect FloorFace::DotBox(int colon, int row) {
+    return {kColonLeft[static_cast<size_t>(colon)], kTop + 12 + 18 * row, kStroke + 2, kStroke + 2};
+}
+
+void FloorFace::SetColons(bool on) {
+    if (on == m_colonsOn) return;
+    m_colonsOn = on;
+    for (int colon = 0; colon < 2; ++colon)
+        for (int row = 0; row < 2; ++row) update(DotBox(colon, row));
+}
+
 void FloorFace::paintEvent(QPaintEvent* event) {
     ++m_paintCount;
     const QRect area = event->rect();
     QPainter p(this);
     p.fillRect(area, Qt::black);
-    for (int left : kColonLeft) {
-        for (int top : {kTop + 12, kTop + 30}) {
-            const QRect dot(left, top, kStroke + 2, kStroke + 2);
+    for (int colon = 0; colon < 2 && m_colonsOn; ++colon) {
+        for (int row = 0; row < 2; ++row) {
+            const QRect dot = DotBox(colon, row);
             if (dot.intersects(area)) p.fillRect(dot, kOn);
         }
     }

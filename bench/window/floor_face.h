@@ -17,6 +17,8 @@ public:
 
     // One tick at this time of day: the digits that changed are marked for repaint, nothing else.
     void Tick(QTime now);
+    // The colons lit or dark, as a blink shows them; a change marks only the colons for repaint.
+    void SetColons(bool on);
     int PaintCount() const { return m_paintCount; }
 
 protected:
@@ -24,9 +26,11 @@ protected:
 
 private:
     static QRect DigitBox(int position);
+    static QRect DotBox(int colon, int row);
 
     std::array<QPixmap, 10> m_digits;
     std::array<int, 6> m_shown;
+    bool m_colonsOn = true;
     int m_paintCount = 0;
 };
 

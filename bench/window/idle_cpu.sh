@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The clock beside two others on one Xvfb, one program at a time: xclock -digital -update 1, the floor program
-# (bench/window/floor_window.cpp) and build/tempolite. For each:
+# The clock beside three others on one Xvfb, one program at a time: xclock -digital -update 1, the floor program
+# (bench/window/floor_window.cpp), the same with --paced (woken and painting only at the clock's own seconds and
+# half seconds) and build/tempolite. For each:
 #   launch -> window mapped: one launch to warm the caches, then the median of BENCH_LAUNCHES (5) launches, each with
 #     a fresh XDG_CONFIG_HOME, found by polling `xwininfo -root -tree` for the window's name;
 #   BENCH_ROUNDS (3) interleaved rounds, each program in turn left running: BENCH_WARMUP (5) s, then BENCH_SECONDS
@@ -157,6 +158,7 @@ echo "  $rounds interleaved rounds of ${warmup} s warm-up and ${seconds} s measu
 for round in $(seq "$rounds"); do
     Idle "$round" xclock xclock xclock -digital -update 1
     Idle "$round" floor Floor "$build/bench/floor_window"
+    Idle "$round" paced Floor "$build/bench/floor_window" --paced
     Idle "$round" clock Main "$build/tempolite"
 done
 
@@ -193,21 +195,26 @@ awk -v goalCpu=1.2 -v goalXclock=1.5 -v goalWake=2.5 -v goalRss=1.3 -v goalStart
     END {
         printf "\n%-8s %10s %12s %12s %10s %8s   (medians of %d rounds; CPU over %d s, from schedstat)\n", "", \
             "launch ms", "CPU+X ms", "program ms", "wakeups/s", "RSS MiB", count["clock"], window
-        split("xclock floor clock", order, " ")
-        for (o = 1; o <= 3; ++o) {
+        split("xclock floor paced clock", order, " ")
+        for (o = 1; o <= 4; ++o) {
             n = order[o]
             for (k = 1; k <= count[n]; ++k) { a[k] = both[n, k]; b[k] = cpu[n, k]; c[k] = wake[n, k]; d[k] = rss[n, k] }
             mBoth[n] = Median(a, count[n]); mCpu[n] = Median(b, count[n]); mWake[n] = Median(c, count[n]); mRss[n] = Median(d, count[n])
-            printf "%-8s %10.1f %12.1f %12.1f %10.2f %8.1f\n", n, launch[n], mBoth[n], mCpu[n], mWake[n], mRss[n]
+            printf "%-8s %10s %12.1f %12.1f %10.2f %8.1f\n", n, (n in launch) ? sprintf("%.1f", launch[n]) : "-", \
+                mBoth[n], mCpu[n], mWake[n], mRss[n]
         }
         for (k = 1; k <= count["clock"]; ++k)
-            printf "round %d: clock/xclock CPU+X %.2fx, clock/floor %.2fx\n", k, Ratio(both["clock", k], both["xclock", k]), \
-                Ratio(both["clock", k], both["floor", k])
+            printf "round %d: clock/xclock CPU+X %.2fx, clock/floor %.2fx, paced/xclock %.2fx, clock/paced %.2fx\n", k, \
+                Ratio(both["clock", k], both["xclock", k]), Ratio(both["clock", k], both["floor", k]), \
+                Ratio(both["paced", k], both["xclock", k]), Ratio(both["clock", k], both["paced", k])
         xclockRatio = Ratio(mBoth["clock"], mBoth["xclock"])
         floorRatio = Ratio(mBoth["clock"], mBoth["floor"])
         rssRatio = Ratio(mRss["clock"], mRss["floor"])
         printf "medians: clock/xclock CPU+X %.2fx, clock/floor CPU+X %.2fx, RSS clock/floor %.2fx\n", xclockRatio, \
             floorRatio, rssRatio
+        # The paced floor wakes and paints as the clock does with nothing else: what Qt alone costs beside xclock.
+        printf "medians: paced floor/xclock CPU+X %.2fx (the toolkit at the clock's pace), clock/paced floor %.2fx\n", \
+            Ratio(mBoth["paced"], mBoth["xclock"]), Ratio(mBoth["clock"], mBoth["paced"])
         if (nDelays > 0) {
             p95 = delays[int(nDelays * 0.95 + 0.5) > 0 ? int(nDelays * 0.95 + 0.5) : 1]
             printf "paint of each new second after the wall-clock second, ms: median %d, p95 %d, max %d over %d seconds\n", \

@@ -131,10 +131,10 @@ TickPace FrmMain::Timer1Pace(const LocalMoment& now) const {
 }
 
 void FrmMain::SetTime() {
-    // A tick that falls due while the closing window waits for deletion would make a new options dialog.
+    // A tick that falls due while the closing window waits for deletion has nothing left to show.
     if (Unloading()) return;
     m_composedAt = m_app.clock.Now();
-    tl::SetTime(m_app.clock, m_app.settings, m_dateSwitches, *this);
+    tl::SetTime(m_composedAt, m_app.settings, m_dateSwitches, *this);
 }
 
 void FrmMain::CheckMusic() {
@@ -242,7 +242,17 @@ void FrmMain::paintEvent(QPaintEvent* event) {
     // Moved to a screen of another pixel ratio: scale the pictures again, once (the move repaints all of it).
     if (!m_ratioKnown || !qFuzzyCompare(devicePixelRatioF(), m_face.PixelRatio())) SetPixelRatio(devicePixelRatioF());
     QPainter p(this);
-    Paint(p, event->rect());
+    // Box by box: clipped to a single rectangle, each picture is a plain copy of that box. Clipped to the whole
+    // region at once, the painter walks every row of the window-sized background for each paint.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= 1) {
+        Paint(p, event->rect());
+        return;
+    }
+    for (const QRect& box : region) {
+        p.setClipRect(box);
+        Paint(p, box);
+    }
 }
 
 void FrmMain::Paint(QPainter& p, const QRect& area) {

@@ -144,10 +144,15 @@ void ComposeDisplay(const LocalMoment& now, bool showSec, bool hours24, const Da
     }
 }
 
-void SetTime(const IClock& clock, const Settings& settings, const IDateSwitchSource& switches, IDisplayTarget& target) {
+void SetTime(const LocalMoment& now, const Settings& settings, const IDateSwitchSource& switches,
+             IDisplayTarget& target) {
     DisplayPlan plan;
-    ComposeDisplay(clock.Now(), settings.ShowSec, settings.Hours24, switches.CurrentDateSwitches(), plan);
+    ComposeDisplay(now, settings.ShowSec, settings.Hours24, switches.CurrentDateSwitches(), plan);
     target.ApplyVisibility(plan.mask, plan.value);
+}
+
+void SetTime(const IClock& clock, const Settings& settings, const IDateSwitchSource& switches, IDisplayTarget& target) {
+    SetTime(clock.Now(), settings, switches, target);
 }
 
 } // namespace tl

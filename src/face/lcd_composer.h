@@ -74,5 +74,8 @@ public:
 };
 
 void SetTime(const IClock& clock, const Settings& settings, const IDateSwitchSource& switches, IDisplayTarget& target);
+// The same for a moment already read, so a caller that keeps it reads the clock once.
+void SetTime(const LocalMoment& now, const Settings& settings, const IDateSwitchSource& switches,
+             IDisplayTarget& target);
 
 } // namespace tl

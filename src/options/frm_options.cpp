@@ -252,8 +252,11 @@ void FrmOptions::keyPressEvent(QKeyEvent* event) {
 }
 
 DateSwitches OptionsDateSwitches::CurrentDateSwitches() const {
-    if (!m_dialog || m_dialog->Unloading()) m_dialog = &FrmOptions::Touch(m_app);
-    return m_dialog->CurrentDateSwitches();
+    // While the dialog exists its boxes are the switches (a live preview until OK or Cancel). Without it they are
+    // what its load would put in the boxes, the settings: no hidden dialog is kept alive just to be read.
+    if (!m_dialog || m_dialog->Unloading()) m_dialog = m_app.registry.Find<FrmOptions>();
+    if (m_dialog) return m_dialog->CurrentDateSwitches();
+    return SettingsDateSwitches(m_app.settings).CurrentDateSwitches();
 }
 
 } // namespace tl

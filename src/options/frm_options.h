@@ -116,7 +116,7 @@ public:
 
 private:
     App& m_app;
-    mutable QPointer<FrmOptions> m_dialog; // saves a registry walk on every refresh
+    mutable QPointer<FrmOptions> m_dialog; // while it exists, no registry walk on a refresh
 };
 
 } // namespace tl

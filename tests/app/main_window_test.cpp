@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "options/frm_options.h"
 #include "skins/frm_chose_skin.h"
+#include "skins/skin_loader.h"
 #include "support/recording_sound.h"
 #include "support/test_app.h"
 #include "ui/frm_about.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -271,6 +273,27 @@ TEST_F(MainWindowTest, TickRepaintsOnlyWhatChanged) {
     QApplication::processEvents();
     EXPECT_EQ(main->PaintCount(), paints + 1);
     EXPECT_EQ(main->LastPaintRegion(), QRegion(FrmMain::BoxOf(Ctl("imgDS2_3"))));
+}
+
+// Guards the box-by-box repaint: a new second with the blink's dots changes boxes apart from each other, and what
+// reaches the window is then the same as a render of the whole face.
+TEST_F(MainWindowTest, RepaintOfSeveralBoxesMatchesWholeRender) {
+    t.settings().ShowSec = true;
+    ASSERT_TRUE(LoadSkinPictures(QStringLiteral(TL_BUILD_DIR "/Skins/Blue Night"), *main));
+    main->Timer1().SetEnabled(false);
+    main->Timer2().SetEnabled(false);
+    main->show();
+    main->Timer1().Fire();
+    QApplication::processEvents();
+    t.clock.AdvanceSeconds(1);
+    main->Timer1().Fire();
+    main->Timer2().Fire();
+    QApplication::processEvents();
+    ASSERT_GT(main->LastPaintRegion().rectCount(), 1);
+    const QImage shown = main->screen()->grabWindow(main->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = main->RenderFace(1.0).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), whole.size());
+    EXPECT_TRUE(shown == whole);
 }
 
 // Guards the date button: the released picture first, then the whole announcement, each word to its end.

@@ -62,10 +62,7 @@ TEST_F(LivePreviewTest, YearBoxPreviewsAndCancelBringsItBack) {
     QTest::mouseClick(&d.cmdCancel(), Qt::LeftButton);
     main->Timer1().Fire();
     EXPECT_TRUE(YearShown());
-    FrmOptions* reloaded = t.app().registry.Find<FrmOptions>();
-    ASSERT_NE(reloaded, nullptr);
-    EXPECT_FALSE(reloaded->isVisible());
-    EXPECT_TRUE(reloaded->chkYear().isChecked());
+    EXPECT_EQ(t.app().registry.Find<FrmOptions>(), nullptr); // read from the settings, no hidden dialog kept
 }
 
 // Guards OK: the year stays hidden, seconds go and the 12-hour clock with PM shows at the next tick.
@@ -109,7 +106,7 @@ TEST_F(LivePreviewTest, BlinkOffLeavesDotsSteadyAndOnRestartsTimer) {
 
 // Guards the clock's last moments: a tick that falls due after every window closed makes no new options dialog.
 TEST_F(LivePreviewTest, TickAfterClosingMakesNoDialog) {
-    ASSERT_NE(t.app().registry.Find<FrmOptions>(), nullptr);
+    OpenOptions();
     t.app().registry.CloseAll();
     ASSERT_EQ(t.app().registry.Count(), 0);
     main->Timer1().Fire(); // the window is closed but not yet deleted

@@ -316,16 +316,16 @@ TEST_F(OptionsTest, DefaultAfterCustomKeepsNameVisibleButStoresDefault) {
     EXPECT_FALSE(again.txtFileA().isEnabled() || again.txtFileH().isEnabled());
 }
 
-// Guards the live switches: the source loads the dialog hidden from Settings, follows its four date boxes (each
-// change asks for a refresh), and after Cancel reads Settings again through a fresh dialog.
+// Guards the live switches: without the dialog the source reads Settings and loads nothing; with it open it follows
+// the four date boxes (each change asks for a refresh); after Cancel it reads Settings again.
 TEST_F(OptionsTest, DateSwitchesFollowTheBoxesUntilCancel) {
     SetAll(t.settings(), true);
+    t.settings().ShowDay = false;
     OptionsDateSwitches source(t.app());
-    EXPECT_FALSE(Loaded());
     DateSwitches sw = source.CurrentDateSwitches();
-    ASSERT_TRUE(Loaded());
-    EXPECT_FALSE(Dialog().isVisible());
-    EXPECT_TRUE(sw.year && sw.day && sw.date && sw.month);
+    EXPECT_FALSE(Loaded());
+    EXPECT_TRUE(sw.year && !sw.day && sw.date && sw.month);
+    t.settings().ShowDay = true;
 
     FrmOptions::ShowModeless(t.app());
     FrmOptions& d = Dialog();
@@ -348,7 +348,7 @@ TEST_F(OptionsTest, DateSwitchesFollowTheBoxesUntilCancel) {
     d.cmdCancel().click();
     sw = source.CurrentDateSwitches();
     EXPECT_TRUE(sw.year && sw.day && sw.date && sw.month);
-    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_FALSE(Loaded());
 }
 
 // Guards one instance: showing the dialog twice shows the same window.
