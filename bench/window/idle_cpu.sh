@@ -213,7 +213,7 @@ awk -v goalCpu=1.2 -v goalXclock=1.5 -v goalWake=2.5 -v goalRss=1.3 -v goalStart
         printf "medians: clock/xclock CPU+X %.2fx, clock/floor CPU+X %.2fx, RSS clock/floor %.2fx\n", xclockRatio, \
             floorRatio, rssRatio
         # The paced floor wakes and paints as the clock does with nothing else: what Qt alone costs beside xclock.
-        printf "medians: paced floor/xclock CPU+X %.2fx (the toolkit at the clock's pace), clock/paced floor %.2fx\n", \
+        printf "medians: paced floor/xclock CPU+X %.2fx (the toolkit alone at the same pace), clock/paced floor %.2fx\n", \
             Ratio(mBoth["paced"], mBoth["xclock"]), Ratio(mBoth["clock"], mBoth["paced"])
         if (nDelays > 0) {
             p95 = delays[int(nDelays * 0.95 + 0.5) > 0 ? int(nDelays * 0.95 + 0.5) : 1]
