@@ -244,12 +244,7 @@ void FrmMain::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // Box by box: clipped to a single rectangle, each picture is a plain copy of that box. Clipped to the whole
     // region at once, the painter walks every row of the window-sized background for each paint.
-    const QRegion& region = event->region();
-    if (region.rectCount() <= 1) {
-        Paint(p, event->rect());
-        return;
-    }
-    for (const QRect& box : region) {
+    for (const QRect& box : event->region()) {
         p.setClipRect(box);
         Paint(p, box);
     }
