@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     tl::QtFileChooser files;
     tl::RealProcess process;
     tl::SettingsStore store;
-    tl::App app{{clock, *sound, pump, messages, urls, files, process, store, tl::ProgramFolder()},
+    tl::NullNotifier notifier;
+    tl::App app{{clock, *sound, pump, messages, urls, files, process, store, notifier, tl::ProgramFolder()},
                 tl::Settings{},
                 {},
                 {},

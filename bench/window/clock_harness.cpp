@@ -33,7 +33,7 @@ ClockHarness::ClockHarness(const QString& programFolder)
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     m_store = std::make_unique<SettingsStore>();
     SetProgramFolder(programFolder);
-    m_app.reset(new App{{m_clock, m_sound, m_pump, *m_messages, m_urls, m_files, *m_process, *m_store, ProgramFolder()},
+    m_app.reset(new App{{m_clock, m_sound, m_pump, *m_messages, m_urls, m_files, *m_process, *m_store, m_notifier, ProgramFolder()},
                         Settings{},
                         {},
                         {},

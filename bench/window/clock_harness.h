@@ -34,6 +34,7 @@ private:
     QTemporaryDir m_config;
     FakeClock m_clock{2026, 3, 14, 12, 34, 50};
     SilentSound m_sound;
+    NullNotifier m_notifier;
     QtEventPump m_pump;
     std::unique_ptr<Messages> m_messages;
     DesktopUrlOpener m_urls;

@@ -5,6 +5,7 @@
 #include "platform/events.h"
 #include "platform/file_chooser.h"
 #include "platform/message_box.h"
+#include "platform/notifier.h"
 #include "platform/process.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
@@ -23,6 +24,7 @@ struct Services {
     IFileChooser& files;
     IProcess& process;
     SettingsStore& store;
+    INotifier& notifier;
     QString programFolder;
 };
 

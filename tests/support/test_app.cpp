@@ -63,7 +63,7 @@ QByteArray TempConfigHome::ReadSettingsFile() const {
 TestApp::TestApp() {
     tl::SetProgramFolder(m_programDir.path());
     m_store = std::make_unique<SettingsStore>();
-    m_app.reset(new App{{clock, sound, pump, messages, urls, files, process, *m_store, m_programDir.path()},
+    m_app.reset(new App{{clock, sound, pump, messages, urls, files, process, *m_store, notifier, m_programDir.path()},
                         Settings{},
                         {},
                         {},

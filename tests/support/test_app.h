@@ -65,6 +65,15 @@ public:
     std::vector<Show> shows;
 };
 
+// Keeps every notification shown and how many were withdrawn.
+class RecordingNotifier final : public INotifier {
+public:
+    void Notify(const AlarmNotice& notice) override { shown.push_back(notice); }
+    void Close() override { ++closed; }
+    std::vector<AlarmNotice> shown;
+    int closed = 0;
+};
+
 // Sends plays to whatever sound the test chooses; silent by default.
 class SwitchableSound final : public ISound {
 public:
@@ -106,6 +115,7 @@ public:
     RecordingUrlOpener urls;
     StandInFileChooser files;
     RecordingProcess process;
+    RecordingNotifier notifier;
 
 private:
     QTemporaryDir m_programDir;
