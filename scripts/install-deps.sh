@@ -12,6 +12,10 @@ if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
     packages+=(xvfb xauth x11-utils xdotool faketime pulseaudio pulseaudio-utils imagemagick)
     # The desktop files' validators, the package's checker, and real time zones for the zone-change test.
     packages+=(desktop-file-utils appstream lintian tzdata)
+    # End-to-end runs: each in a session bus of its own (dbus-run-session), with dbus-x11 present so that a
+    # program that would autolaunch a bus of its own has the means to; a window manager for the alert's paint; sox
+    # for the sounds they play.
+    packages+=(dbus-daemon dbus-x11 openbox sox)
 fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(valgrind x11-apps procps)
@@ -20,6 +24,11 @@ fi
 # clang's libFuzzer for make fuzz.
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
     packages+=(liblsan0 libasan8 libubsan1 util-linux)
+fi
+# The sanitizers name a leak's frames only through llvm-symbolizer (clang merely recommends it); the suppressions
+# match those names, so without it every suppressed leak of Qt's or libdbus's fails the run.
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ] || [ "${1:-}" = "--fuzz" ]; then
+    packages+=(llvm-14)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -4,14 +4,15 @@
 # where it started. Each run leaves through the exit button and the saved settings are checked.
 set -euo pipefail
 build=$1
-for tool in xvfb-run faketime xwininfo xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
+. "$E2E_LIB"
+Needs xvfb-run dbus-run-session faketime xwininfo xdotool
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
+. "$E2E_LIB"
 build=$1; work=$2; kind=$3
 conf=$work/$kind/Tempolite/Tempolite.conf
 mkdir -p "$(dirname "$conf")"
@@ -39,41 +40,20 @@ app=$!
 finish() { kill "$app" 2>/dev/null || true; }
 trap finish EXIT
 
-# xwininfo fails when a window comes or goes while it lists the tree; what it printed still counts.
-window() { { xwininfo -root -tree 2>/dev/null || true; } | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
-viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -c IsViewable >/dev/null; }
 place() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x "," y}'; }
 
-main=""
-for _ in $(seq 100); do
-    main=$(window Main)
-    viewable "$main" && break
-    main=""
-    sleep 0.1
-done
-if [ -z "$main" ]; then
-    # Another Xvfb started at the same moment may have taken the display: the caller tries again.
-    grep -q "could not connect to display" "$work/$kind.log" && exit 75
-    echo "FAIL($kind): the main window never appeared"; cat "$work/$kind.log"; exit 1
-fi
+main=$(WaitWindow Main "$work/$kind.log") || exit $?
 [ "$(place "$main")" = 100,100 ] || { echo "FAIL($kind): the clock is not at 100,100"; exit 1; }
 
 if [ "$kind" = window ]; then
-    alert=""
-    for _ in $(seq 150); do
-        alert=$(window "Custom Message")
-        viewable "$alert" && break
-        alert=""
-        sleep 0.1
-    done
-    [ -n "$alert" ] || { echo "FAIL: no alert window"; exit 1; }
+    alert=$(WaitWindow "Custom Message" "$work/$kind.log") || exit $?
     sleep 1.2 # past the alarm's own second, so the alert is not shown again after the snooze
     # Snooze (280,96 65x25), then "&5Min" by its access key in the menu that opens under the button.
     xdotool mousemove --window "$alert" 312 108 click 1
     sleep 0.5
     xdotool key 5
-    for _ in $(seq 50); do viewable "$alert" || break; sleep 0.1; done
-    viewable "$alert" && { echo "FAIL: the alert window did not hide on snooze"; exit 1; }
+    for _ in $(seq 50); do Viewable "$alert" || break; sleep 0.1; done
+    Viewable "$alert" && { echo "FAIL: the alert window did not hide on snooze"; exit 1; }
 else
     # The shake: watch the window move, then stay at its starting place once the 20 cycles are over (each cycle
     # passes the start only for a moment).
@@ -88,13 +68,11 @@ else
     [ "$(place "$main")" = 100,100 ] || { echo "FAIL: the shake ended at $(place "$main"), not 100,100"; exit 1; }
 fi
 
-# Leave through the exit button (467,167 85x22), which saves the settings.
-xdotool mousemove --window "$main" 509 178 click 1
-status=0
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-wait "$app" || status=$?
+# Leave through the exit button, which saves the settings.
+ClickExit "$main"
+WaitExit "$app"
 trap - EXIT
-[ "$status" = 0 ] || { echo "FAIL($kind): exit status $status"; exit 1; }
+[ "$exit_status" = 0 ] || { echo "FAIL($kind): exit status $exit_status"; exit 1; }
 expect() { grep -q "^$1\$" "$conf" || { echo "FAIL($kind): no $1 in:"; cat "$conf"; exit 1; }; }
 expect Left=1500
 if [ "$kind" = window ]; then
@@ -107,14 +85,6 @@ fi
 echo "PASS($kind)"
 INNER
 
-# -noreset: the server would otherwise reset each time a short-lived client such as xwininfo leaves before the
-# clock connects, and a client connecting during the reset is refused.
 for kind in window shake; do
-    for attempt in 1 2 3; do
-        status=0
-        xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$work" "$kind" || status=$?
-        [ "$status" = 75 ] || break
-        echo "display taken, trying again ($attempt)"
-    done
-    [ "$status" = 0 ] || exit "$status"
+    RunUnderX "$work/inner.sh" "$build" "$work" "$kind"
 done

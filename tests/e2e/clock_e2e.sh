@@ -4,15 +4,16 @@
 set -euo pipefail
 build=$1
 check=$2
-for tool in xvfb-run faketime xwininfo xdotool import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
+. "$E2E_LIB"
+Needs xvfb-run dbus-run-session faketime xwininfo xdotool import
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config"
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
+. "$E2E_LIB"
 build=$1; check=$2; work=$3
 export XDG_CONFIG_HOME=$work/config FAKETIME_DONT_FAKE_MONOTONIC=1
 faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/app.log" 2>&1 &
@@ -20,15 +21,8 @@ app=$!
 finish() { kill "$app" 2>/dev/null || true; }
 trap finish EXIT
 
-# Wait for the main window to be mapped (the splash comes first).
-id=""
-for _ in $(seq 100); do
-    id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1; exit}')
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null; then break; fi
-    id=""
-    sleep 0.1
-done
-[ -n "$id" ] || { echo "FAIL: the main window never appeared"; cat "$work/app.log"; exit 1; }
+# The main window (the splash comes first).
+id=$(WaitWindow Main "$work/app.log") || exit $?
 
 geometry=$(xwininfo -id "$id")
 x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
@@ -44,17 +38,14 @@ for _ in $(seq 20); do
 done
 [ "$ok" = 1 ] || { echo "FAIL: the window does not show 9:05 on Wednesday 9 December 2026"; exit 1; }
 
-# Leave through the exit button (it shares the options button's picture, at 467,167 85x22).
-xdotool mousemove --window "$id" 509 178 click 1
-status=0
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-wait "$app" || status=$?
+ClickExit "$id"
+WaitExit "$app"
 trap - EXIT
-[ "$status" = 0 ] || { echo "FAIL: exit status $status"; tail -60 "$work/app.log"; exit 1; }
+[ "$exit_status" = 0 ] || { echo "FAIL: exit status $exit_status"; tail -60 "$work/app.log"; exit 1; }
 conf=$work/config/Tempolite/Tempolite.conf
 grep -q '^Left=1500' "$conf" && grep -q '^ThemeNo=1' "$conf" && grep -q "^ThemePath=.*/Skins/Digital Age$" "$conf" ||
     { echo "FAIL: settings not saved as expected:"; cat "$conf"; exit 1; }
 echo "PASS"
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$check" "$work"
+RunUnderX "$work/inner.sh" "$build" "$check" "$work"

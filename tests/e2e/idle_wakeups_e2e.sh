@@ -4,14 +4,15 @@
 # the blink), not ten times as the old 100 ms poll did. Counts the context switches of all its threads.
 set -euo pipefail
 build=$1
-for tool in xvfb-run faketime xwininfo; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
+. "$E2E_LIB"
+Needs xvfb-run dbus-run-session faketime xwininfo
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
+. "$E2E_LIB"
 build=$1; work=$2
 mkdir -p "$work/config/Tempolite"
 printf '[StartUp]\nShowSec=True\nBlink=True\nHourlyPlay=True\nLightOn=False\n' >"$work/config/Tempolite/Tempolite.conf"
@@ -19,16 +20,7 @@ export XDG_CONFIG_HOME=$work/config FAKETIME_DONT_FAKE_MONOTONIC=1
 faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/log" 2>&1 &
 app=$!
 trap 'kill "$app" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-    id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1; exit}')
-    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null && break
-    id=""
-    sleep 0.1
-done
-if [ -z "$id" ]; then
-    grep -q "could not connect to display" "$work/log" && exit 75
-    echo "FAIL: the main window never appeared"; cat "$work/log"; exit 1
-fi
+WaitWindow Main "$work/log" >/dev/null || exit $?
 # faketime may run the program as its child: count the clock's own threads.
 clock=$app
 child=$(cat /proc/"$app"/task/*/children 2>/dev/null | awk '{print $1; exit}')
@@ -50,10 +42,4 @@ echo "wake-ups in 10 s: $wakes"
 echo PASS
 INNER
 
-for attempt in 1 2 3; do
-    status=0
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$work" || status=$?
-    [ "$status" = 75 ] || break
-    echo "display taken, trying again ($attempt)"
-done
-exit "$status"
+RunUnderX "$work/inner.sh" "$build" "$work"

@@ -5,15 +5,16 @@
 set -euo pipefail
 build=$1
 check=$2
-for tool in xvfb-run faketime xwininfo xdotool import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
+. "$E2E_LIB"
+Needs xvfb-run dbus-run-session faketime xwininfo xdotool import
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config"
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
+. "$E2E_LIB"
 build=$1; check=$2; work=$3
 export XDG_CONFIG_HOME=$work/config FAKETIME_DONT_FAKE_MONOTONIC=1
 faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/app.log" 2>&1 &
@@ -21,18 +22,6 @@ app=$!
 finish() { kill "$app" 2>/dev/null || true; }
 trap finish EXIT
 
-# The id of the viewable top-level window with this title, waited for up to 10 s.
-window() {
-    local id
-    for _ in $(seq 100); do
-        id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk -v t="\"$1\":" '$2 == t {print $1; exit}')
-        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null; then echo "$id"; return 0; fi
-        sleep 0.1
-    done
-    echo "FAIL: the window \"$1\" never appeared" >&2
-    cat "$work/app.log" >&2
-    return 1
-}
 # The face as the same code renders it for this moment (with "noyear": with the year switched off), retried while
 # the display catches up.
 face() {
@@ -44,12 +33,12 @@ face() {
     return 1
 }
 
-main=$(window Main)
+main=$(WaitWindow Main "$work/app.log") || exit $?
 face || { echo "FAIL: the year is not shown at start"; exit 1; }
 
 # The options button (25,152 85x22); "Show Year" in the dialog's LCD frame (188,0), box at 130,18.
 xdotool mousemove --window "$main" 67 163 click 1
-options=$(window Options)
+options=$(WaitWindow Options "$work/app.log") || exit $?
 # Centred on the screen the dialog covers part of the clock; the screenshots need the whole face.
 xdotool windowmove "$options" 540 480
 xdotool mousemove --window "$options" 327 28 click 1
@@ -59,16 +48,13 @@ face noyear || { echo "FAIL: clearing Show Year did not hide the year before OK"
 xdotool mousemove --window "$options" 388 245 click 1
 face || { echo "FAIL: the year did not come back after Cancel"; exit 1; }
 
-# Leave through the exit button (467,167 85x22).
-xdotool mousemove --window "$main" 509 178 click 1
-status=0
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-wait "$app" || status=$?
+ClickExit "$main"
+WaitExit "$app"
 trap - EXIT
-[ "$status" = 0 ] || { echo "FAIL: exit status $status"; exit 1; }
+[ "$exit_status" = 0 ] || { echo "FAIL: exit status $exit_status"; exit 1; }
 grep -q '^ShowYear=True' "$work/config/Tempolite/Tempolite.conf" ||
     { echo "FAIL: Cancel changed the stored year switch"; cat "$work/config/Tempolite/Tempolite.conf"; exit 1; }
 echo "PASS"
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$check" "$work"
+RunUnderX "$work/inner.sh" "$build" "$check" "$work"

@@ -4,9 +4,9 @@
 # its exit button.
 set -euo pipefail
 build=$1
-for tool in xvfb-run xwininfo xdotool xmessage; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
+. "$E2E_LIB"
+Needs xvfb-run dbus-run-session xwininfo xdotool xmessage
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config/Tempolite" "$work/runtime"
@@ -15,6 +15,7 @@ printf '[StartUp]\nLeft=3000\nTop=1500\n' >"$work/config/Tempolite/Tempolite.con
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
+. "$E2E_LIB"
 build=$1; work=$2
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 conf=$XDG_CONFIG_HOME/Tempolite/Tempolite.conf
@@ -22,15 +23,7 @@ conf=$XDG_CONFIG_HOME/Tempolite/Tempolite.conf
 first=$!
 trap 'kill "$first" 2>/dev/null || true' EXIT
 MainWindows() { { xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1}'; }
-FirstMainWindow() { { xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1; exit}'; }
-id=""
-for _ in $(seq 150); do
-    id=$(FirstMainWindow)
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null; then break; fi
-    id=""
-    sleep 0.1
-done
-[ -n "$id" ] || { echo "FAIL: the first clock never showed"; cat "$work/first.log"; exit 1; }
+id=$(WaitWindow Main "$work/first.log") || exit $?
 before=$(stat -c '%Y %s' "$conf"; md5sum <"$conf")
 
 # Another window over the clock; the root's children are listed top first.
@@ -52,17 +45,14 @@ for _ in $(seq 50); do [ "$(Top)" = '"Main":' ] && break; sleep 0.1; done
 [ "$(Top)" = '"Main":' ] || { echo "FAIL: the running clock was not brought forward"; exit 1; }
 kill "$cover"
 
-# The first clock still runs its course: exit button, status 0.
-xdotool mousemove --window "$id" 509 178 click 1
-for _ in $(seq 100); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
-status=0
-wait "$first" || status=$?
+# The first clock still runs its course: exit button, status 0, and its socket gone with it.
+ClickExit "$id"
+WaitExit "$first"
 trap - EXIT
-[ "$status" = 0 ] || { echo "FAIL: the first clock ended with status $status"; exit 1; }
-[ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || { echo "FAIL: the socket was left behind: $(ls "$XDG_RUNTIME_DIR")"; exit 1; }
+[ "$exit_status" = 0 ] || { echo "FAIL: the first clock ended with status $exit_status"; exit 1; }
+left=$(cd "$XDG_RUNTIME_DIR" && ls -d tempolite-*.socket 2>/dev/null || true)
+[ -z "$left" ] || { echo "FAIL: the socket was left behind: $left"; exit 1; }
 echo "PASS"
 INNER
 
-# A server number of its own (other runs on this machine start theirs from :99 at the same time), and no server
-# reset when a short-lived client such as xwininfo leaves: a client connecting during the reset is refused.
-xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$work/inner.sh" "$build" "$work"
+RunUnderX "$work/inner.sh" "$build" "$work"

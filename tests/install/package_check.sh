@@ -4,9 +4,9 @@
 set -euo pipefail
 build=$1
 source=$2
-for tool in cpack dpkg-deb dpkg-shlibdeps xvfb-run xwininfo xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+export E2E_LIB=$source/tests/e2e/lib.sh
+. "$E2E_LIB"
+Needs cpack dpkg-deb dpkg-shlibdeps xvfb-run dbus-run-session xwininfo xdotool
 . "$source/tests/install/tree_listing.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,9 +24,7 @@ dpkg-deb -x "$deb" "$root"
 [ "$(ls "$root")" = usr ] || { echo "FAIL: the package holds files outside /usr: $(ls "$root")"; exit 1; }
 CheckTree "$root/usr" "$source"
 
-# A server number of its own (other runs on this machine start theirs from :99 at the same time), and no server
-# reset when a short-lived client such as xwininfo leaves: a client connecting during the reset is refused.
-xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash -c '. "$1"; RunToExitButton "$2" "$3"' _ \
+RunUnderX -c '. "$E2E_LIB"; . "$1"; RunToExitButton "$2" "$3"' _ \
     "$source/tests/install/tree_listing.sh" "$root/usr/bin/tempolite" "$work"
 grep -q "^ThemePath=$root/usr/lib/tempolite/Skins/Digital Age$" "$work/config/Tempolite/Tempolite.conf" ||
     { echo "FAIL: the unpacked program did not use its own skins:"; cat "$work/config/Tempolite/Tempolite.conf"; exit 1; }

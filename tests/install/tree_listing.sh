@@ -22,24 +22,16 @@ CheckTree() {
 }
 
 # RunToExitButton <program> <work>: starts the clock under the current X display with its own settings and runtime
-# folders, waits for its main window, leaves through the exit button and checks the exit status.
+# folders, waits for its main window, leaves through the exit button and checks the exit status. Needs
+# tests/e2e/lib.sh sourced.
 RunToExitButton() {
     local program=$1 work=$2 id="" app status=0
     mkdir -p "$work/config" "$work/runtime"
     chmod 700 "$work/runtime"
     XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime "$program" >"$work/app.log" 2>&1 &
     app=$!
-    for _ in $(seq 150); do
-        id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '/"Main"/ {print $1; exit}')
-        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -c IsViewable >/dev/null; then break; fi
-        id=""
-        sleep 0.1
-    done
-    [ -n "$id" ] || { echo "FAIL: the main window never appeared"; cat "$work/app.log"; kill "$app"; return 1; }
-    # The exit button (467,167 85x22 on the face).
-    xdotool mousemove --window "$id" 509 178 click 1
-    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill "$app" 2>/dev/null && { echo "FAIL: the clock did not end through its exit button"; return 1; }
-    wait "$app" || status=$?
-    [ "$status" = 0 ] || { echo "FAIL: exit status $status"; cat "$work/app.log"; return 1; }
+    id=$(WaitWindow Main "$work/app.log") || { status=$?; kill "$app"; return "$status"; }
+    ClickExit "$id"
+    WaitExit "$app"
+    [ "$exit_status" = 0 ] || { echo "FAIL: exit status $exit_status"; cat "$work/app.log"; return 1; }
 }
