@@ -33,12 +33,13 @@ ClockHarness::ClockHarness(const QString& programFolder)
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     m_store = std::make_unique<SettingsStore>();
     SetProgramFolder(programFolder);
-    m_app.reset(new App{{m_clock, m_sound, m_pump, *m_messages, m_urls, m_files, *m_process, *m_store, m_notifier, ProgramFolder()},
-                        Settings{},
-                        {},
-                        {},
-                        {},
-                        {}});
+    m_app.reset(new App{
+        {m_clock, m_sound, m_pump, *m_messages, m_urls, m_files, *m_process, *m_store, m_notifier, ProgramFolder()},
+        Settings{},
+        {},
+        {},
+        {},
+        {}});
     WireApp(*m_app);
     FrmMain& main = FrmMain::Touch(*m_app);
     const WindowPlace place = GetMySetting(*m_store, m_app->settings, m_app->programFolder);

@@ -17,8 +17,10 @@ namespace tl {
 // goes out when its moment has passed. With LightOn False nothing is touched.
 void RestoreAlarm(const Settings& settings, const IClock& clock, IMainFace& face);
 
-// The alarm's step of the tick. Keeps the previous tick's reading so a tick that comes late still fires an alarm
-// whose second it skipped.
+// The alarm's step of the tick. Keeps the previous tick's reading, so an alarm moment that passed between two ticks
+// (a late tick, a suspended machine, a clock set forward) still rings when at most an hour late, or is reported as
+// missed when later; never on the first tick after start. A moment rings once: the clock going back and forth over
+// it does not ring it again.
 class AlarmCheck {
 public:
     // Waits after each move of the shake so the eye can follow it; tests put in one that does not wait.
@@ -28,11 +30,19 @@ public:
     void CheckMusic(App& app, IMainFace& face);
 
 private:
+    bool AlreadyHandled(const std::optional<LocalMoment>& moment) const;
+    void Handled(const std::optional<LocalMoment>& moment);
+
     std::optional<LocalMoment> m_previous;
+    std::optional<LocalMoment> m_lastHandled; // the alarm moment rung or reported last
+    bool m_steppedBackSince = false;          // the clock went back after that moment was handled
 };
 
-// The two alerts, run when the alarm matches.
+// The two alerts, run when the alarm matches. Each also sends the desktop's notification.
 void ShakeAlert(App& app, IMainFace& face, const std::function<void(int ms)>& pause);
 void WindowAlert(App& app);
+
+// The longest the window alert waits for its window to be on screen before the sound starts anyway.
+inline constexpr int kAlertPaintWaitMs = 500;
 
 } // namespace tl

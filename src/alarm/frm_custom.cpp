@@ -3,6 +3,8 @@
 #include "alarm/alarm_rules.h"
 #include "alarm/frm_music.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -57,6 +59,8 @@ FrmCustom::FrmCustom(App& app) : Form(app.registry, nullptr, Qt::Dialog), m_app(
     lblCustom = new QLabel(QStringLiteral("Automatic Alert..."), this);
     lblCustom->setObjectName(QStringLiteral("lblCustom"));
     lblCustom->setGeometry(Twips(1065, 120, 5190, 1095));
+    // A message is the user's text, never markup: "<img src=...>" must not make the label read files.
+    lblCustom->setTextFormat(Qt::PlainText);
     lblCustom->setWordWrap(true);
     lblCustom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -119,12 +123,36 @@ void FrmCustom::ShowAlert() {
     }
     raise();
     activateWindow();
+    // Where the window manager keeps focus elsewhere, the taskbar still shows that the alarm wants the user.
+    QApplication::alert(this);
+}
+
+void FrmCustom::showEvent(QShowEvent* event) {
+    m_painted = false;
+    Form::showEvent(event);
+}
+
+void FrmCustom::hideEvent(QHideEvent* event) {
+    m_painted = false;
+    Form::hideEvent(event);
+}
+
+void FrmCustom::paintEvent(QPaintEvent* event) {
+    // Qt paints a window only once the window system has exposed it: a paint means the alert is on screen.
+    m_painted = true;
+    Form::paintEvent(event);
+}
+
+void FrmCustom::closeEvent(QCloseEvent* event) {
+    m_app.notifier.Close();
+    Form::closeEvent(event);
 }
 
 void FrmCustom::cmdOk_Click() {
     IMainFace& face = m_app.mainFace();
     face.SetLightVisible(false);
     face.SetStatusCaption(kAlarmNotSet);
+    m_app.notifier.Close();
     if (FrmMusic* music = m_app.registry.Find<FrmMusic>()) music->Unload();
     Unload();
 }
@@ -139,6 +167,7 @@ void FrmCustom::Snooze(int minutes) {
     IMainFace& face = m_app.mainFace();
     face.SetStatusCaption(AlarmSnoozeStatusText(m_app.settings));
     face.SetLightVisible(true);
+    m_app.notifier.Close();
     hide();
 }
 

@@ -10,6 +10,10 @@ class QLabel;
 class QMenu;
 class QAction;
 class QPushButton;
+class QShowEvent;
+class QHideEvent;
+class QPaintEvent;
+class QCloseEvent;
 
 namespace tl {
 
@@ -20,8 +24,11 @@ public:
     explicit FrmCustom(App& app);
     void Load() override;
 
-    // Shows the window without making it modal, beside the set-up dialog when that is open, so both stay usable.
+    // Shows the window without making it modal, beside the set-up dialog when that is open, so both stay usable;
+    // raised, activated and marked as demanding attention.
     void ShowAlert();
+    // The window has been painted on screen since it was last shown.
+    bool PaintedSinceShown() const { return m_painted; }
 
     void cmdOk_Click();
     void cmdSnooz_Click();
@@ -40,8 +47,15 @@ public:
     QAction* mnuSnooz10 = nullptr;
     QAction* mnuSnooz15 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     App& m_app;
+    bool m_painted = false;
 };
 
 } // namespace tl

@@ -1,5 +1,7 @@
 #include "model/settings.h"
 
+#include "platform/paths.h"
+
 namespace tl {
 
 const std::vector<SettingsKey>& SettingsKeys() {
@@ -39,6 +41,18 @@ const std::vector<SettingsKey>& SettingsKeys() {
         {"Blink", &S::Blink, true},
     };
     return keys;
+}
+
+QString DefaultSoundFile(const QString& programFolder) {
+    return JoinPath(programFolder, QStringLiteral("\\alarm.wav"));
+}
+
+QString AlarmSoundFile(const Settings& s, const QString& programFolder) {
+    return s.DefaultAlarm ? DefaultSoundFile(programFolder) : s.AlarmPath;
+}
+
+QString ChimeSoundFile(const Settings& s, const QString& programFolder) {
+    return s.DefaultSound ? DefaultSoundFile(programFolder) : s.SoundPath;
 }
 
 } // namespace tl

@@ -62,4 +62,10 @@ const std::vector<SettingsKey>& SettingsKeys();
 
 inline constexpr const char* kSettingsSection = "StartUp";
 
+// The files the alarm and the hourly chime play. While the default is chosen, the program folder's own alarm.wav,
+// wherever the program lives now: the stored path was written by an earlier run, perhaps from another prefix.
+QString DefaultSoundFile(const QString& programFolder);
+QString AlarmSoundFile(const Settings& s, const QString& programFolder);
+QString ChimeSoundFile(const Settings& s, const QString& programFolder);
+
 } // namespace tl

@@ -179,7 +179,7 @@ void FrmOptions::SetGroupCustom(QLineEdit& text, QPushButton& choose, bool custo
 }
 
 QString FrmOptions::DefaultSoundFile() const {
-    return JoinPath(m_app.programFolder, QStringLiteral("\\alarm.wav"));
+    return tl::DefaultSoundFile(m_app.programFolder);
 }
 
 void FrmOptions::DateBoxChanged() {

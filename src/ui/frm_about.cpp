@@ -111,9 +111,14 @@ FrmAbout& FrmAbout::Touch(WindowRegistry& registry) {
     return registry.Touch<FrmAbout>([&registry] { return new FrmAbout(registry); });
 }
 
-void FrmAbout::ShowModal(WindowRegistry& registry) {
+void FrmAbout::ShowModal(WindowRegistry& registry, QWidget* owner) {
     QPointer<FrmAbout> box = &Touch(registry);
-    box->setWindowModality(Qt::ApplicationModal);
+    if (owner && box->parentWidget() != owner) {
+        const QPoint at = box->pos();
+        box->setParent(owner, box->windowFlags());
+        box->move(at);
+    }
+    box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     box->show();
     box->raise();
     box->activateWindow();

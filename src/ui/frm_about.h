@@ -23,9 +23,10 @@ public:
     explicit FrmAbout(WindowRegistry& registry);
 
     static FrmAbout& Touch(WindowRegistry& registry);
-    // Shows the one box and returns when it is closed; the program's timers and painting go on meanwhile, only
-    // input to the other windows waits.
-    static void ShowModal(WindowRegistry& registry);
+    // Shows the one box and returns when it is closed; the program's timers and painting go on meanwhile. Modal to
+    // `owner` only (the clock): an alarm's alert window and the other dialogs still take input. Without an owner it
+    // blocks every window.
+    static void ShowModal(WindowRegistry& registry, QWidget* owner = nullptr);
 
     QLabel& Image1() const { return *m_image1; }
     QLabel& Image2() const { return *m_image2; }

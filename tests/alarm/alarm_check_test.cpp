@@ -153,6 +153,154 @@ TEST_F(AlarmCheckTest, LateTickStillFiresButNotTheFirstTick) {
     EXPECT_EQ(sound.Calls().size(), 1u);
 }
 
+// Guards the alert's first paint: the synchronous sound starts only once the alert window is on screen and painted
+// (the pump's single DoEvents runs no Qt event here, as a window manager that has not mapped the window yet).
+TEST_F(AlarmCheckTest, WindowAlertIsPaintedBeforeItsSound) {
+    bool paintedAtPlay = false;
+    sound.OnPlay([&](const QString&, unsigned) {
+        const FrmCustom* custom = t.app().registry.Find<FrmCustom>();
+        paintedAtPlay = custom && custom->PaintedSinceShown();
+    });
+    check.CheckMusic(t.app(), face);
+    EXPECT_EQ(sound.Calls().size(), 1u);
+    EXPECT_TRUE(paintedAtPlay);
+    EXPECT_EQ(t.pump.untilCount, 1);
+}
+
+// Guards the desktop's notification: each alert sends one with the alarm's message (or its status line), and its
+// two actions do what the alert window's "5Min" and OK do.
+TEST_F(AlarmCheckTest, RingingSendsANotificationWhoseActionsSnoozeAndEnd) {
+    t.settings().MusicCustomBol = true;
+    t.settings().MusicCustom = "Meet <John> at 5 & 6";
+    check.CheckMusic(t.app(), face);
+    ASSERT_EQ(t.notifier.shown.size(), 1u);
+    const AlarmNotice& n = t.notifier.shown[0];
+    EXPECT_EQ(n.summary, "Alarm");
+    EXPECT_EQ(n.body, "Meet <John> at 5 & 6");
+    ASSERT_TRUE(n.onSnooze && n.onOk);
+
+    n.onSnooze();
+    EXPECT_EQ(t.settings().MusicMin, 10);
+    EXPECT_TRUE(face.light);
+    EXPECT_FALSE(t.app().registry.Find<FrmCustom>()->isVisible());
+    EXPECT_EQ(face.StatusCaption(), AlarmSnoozeStatusText(t.settings()));
+    EXPECT_EQ(t.notifier.closed, 1); // the alert ended: its notification goes too
+
+    t.clock.Set(2001, 8, 4, 19, 10, 0);
+    t.settings().MusicCustomBol = false;
+    check.CheckMusic(t.app(), face);
+    ASSERT_EQ(t.notifier.shown.size(), 2u);
+    EXPECT_EQ(t.notifier.shown[1].body, AlarmStatusText(t.settings())); // no message: the status line's text
+    t.notifier.shown[1].onOk();
+    EXPECT_FALSE(face.light);
+    EXPECT_EQ(face.StatusCaption(), kAlarmNotSet);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(t.app().registry.Find<FrmCustom>(), nullptr);
+
+    // The shake sends one too.
+    face.light = true;
+    t.settings().MusicBolShake = true;
+    t.clock.Set(2001, 8, 4, 19, 10, 0, 500);
+    AlarmCheck fresh;
+    fresh.pause = check.pause;
+    fresh.CheckMusic(t.app(), face);
+    ASSERT_EQ(t.notifier.shown.size(), 3u);
+    EXPECT_EQ(t.notifier.shown[2].summary, "Alarm");
+}
+
+struct JumpCase {
+    const char* name;
+    int secondsBefore; // the last tick before the jump, this long before the alarm
+    int secondsAfter;  // where the clock lands, from the alarm moment (negative: before it)
+    bool rings;
+    bool missedNotice;
+};
+
+// Guards a suspend or a clock step over the alarm: rung when at most an hour late, reported as missed when later,
+// nothing when the clock went back; exactly one ring or notice for the moment.
+TEST_F(AlarmCheckTest, ClockJumpsOverTheAlarm) {
+    const JumpCase cases[] = {
+        {"61 s", 1, 60, true, false},
+        {"lid closed 6:58, opened 7:30", 120, 30 * 60, true, false},
+        {"59 min late", 60, 59 * 60, true, false},
+        {"exactly an hour late", 60, 60 * 60, true, false},
+        {"61 min late", 60, 61 * 60, false, true},
+        {"a night asleep", 3600, 12 * 3600, false, true},
+        {"backwards an hour", -30 * 60, -90 * 60, false, false},
+    };
+    for (const JumpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound.Clear();
+        t.notifier.shown.clear();
+        face.light = true;
+        AlarmCheck fresh;
+        // 7:05:00 PM on Saturday 4 August 2001
+        t.clock.Set(2001, 8, 4, 19, 5, 0);
+        t.clock.AdvanceMs(-1000LL * c.secondsBefore);
+        fresh.CheckMusic(t.app(), face);
+        t.clock.Set(2001, 8, 4, 19, 5, 0);
+        t.clock.AdvanceMs(1000LL * c.secondsAfter);
+        fresh.CheckMusic(t.app(), face);
+        t.clock.AdvanceMs(100);
+        fresh.CheckMusic(t.app(), face);
+        EXPECT_EQ(sound.Calls().size(), c.rings ? 1u : 0u);
+        ASSERT_EQ(t.notifier.shown.size(), (c.rings || c.missedNotice) ? 1u : 0u);
+        if (c.missedNotice) {
+            EXPECT_EQ(t.notifier.shown[0].summary, "Missed alarm");
+            EXPECT_TRUE(t.notifier.shown[0].body.contains("7:05:00 PM, Saturday 4 August 2001"))
+                << t.notifier.shown[0].body.toStdString();
+            EXPECT_FALSE(t.notifier.shown[0].onOk);
+            EXPECT_TRUE(face.light); // still due on the next matching day
+        }
+        if (auto* custom = t.app().registry.Find<FrmCustom>()) custom->Unload();
+    }
+}
+
+// Guards the clock going back and forth over the alarm (a time sync, the autumn hour): one ring, never two; and the
+// spring gap that skips the alarm's hour still rings it.
+TEST_F(AlarmCheckTest, ClockBackAndForthRingsOnceAndTheSpringGapRings) {
+    t.clock.Set(2001, 8, 4, 19, 4, 59, 950);
+    check.CheckMusic(t.app(), face);
+    t.clock.Set(2001, 8, 4, 19, 5, 0, 50);
+    check.CheckMusic(t.app(), face); // rings
+    for (const int back : {-40, -3600}) {
+        t.clock.Set(2001, 8, 4, 19, 5, 1);
+        check.CheckMusic(t.app(), face);
+        t.clock.AdvanceMs(1000LL * back);
+        check.CheckMusic(t.app(), face);
+        t.clock.Set(2001, 8, 4, 19, 5, 0, 20); // the alarm's second again, on the dot
+        check.CheckMusic(t.app(), face);
+        t.clock.Set(2001, 8, 4, 19, 6, 0); // and over it
+        check.CheckMusic(t.app(), face);
+    }
+    EXPECT_EQ(sound.Calls().size(), 1u);
+    EXPECT_EQ(t.notifier.shown.size(), 1u);
+
+    // Sunday 29 March 2026, 2:30 AM: the wall clock goes from 01:59:59 to 03:00:00.
+    test::SetAlarmMoment(t.settings(), 2, 30, 0, "AM", "Sunday", "March", "2026");
+    AlarmCheck spring;
+    t.clock.Set(2026, 3, 29, 1, 59, 59, 950);
+    spring.CheckMusic(t.app(), face);
+    t.clock.Set(2026, 3, 29, 3, 0, 0, 50);
+    spring.CheckMusic(t.app(), face);
+    EXPECT_EQ(sound.Calls().size(), 2u);
+}
+
+// Guards the default sound: while the default is chosen, the program folder's own alarm.wav plays, whatever older
+// path the settings hold (the program moved); a chosen file plays as stored.
+TEST_F(AlarmCheckTest, DefaultSoundFollowsTheProgramFolder) {
+    t.settings().AlarmPath = "/usr/local/lib/tempolite/alarm.wav";
+    t.settings().DefaultAlarm = true;
+    check.CheckMusic(t.app(), face);
+    ASSERT_EQ(sound.Calls().size(), 1u);
+    EXPECT_EQ(sound.Calls()[0].fileName, t.ProgramFolder() + "/alarm.wav");
+    t.settings().DefaultAlarm = false;
+    t.clock.AdvanceMs(200);
+    check.CheckMusic(t.app(), face);
+    ASSERT_EQ(sound.Calls().size(), 2u);
+    EXPECT_EQ(sound.Calls()[1].fileName, "/usr/local/lib/tempolite/alarm.wav");
+}
+
 // Guards stored fields that can name no moment: ticks across the moment never fire and never fail.
 TEST_F(AlarmCheckTest, FieldsOutOfRangeOrWrongCaseNeverFire) {
     auto bad = [](auto change) {

@@ -31,6 +31,12 @@ void CountingPump::DoEvents() {
     if (onDoEvents) onDoEvents();
 }
 
+void CountingPump::DoEventsUntil(const std::function<bool()>& done, int maxMs) {
+    ++untilCount;
+    DoEvents();
+    QtEventPump().DoEventsUntil(done, maxMs);
+}
+
 TempConfigHome::TempConfigHome() {
     m_hadOld = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     m_old = qgetenv("XDG_CONFIG_HOME");

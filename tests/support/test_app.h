@@ -45,7 +45,10 @@ public:
 class CountingPump final : public IEventPump {
 public:
     void DoEvents() override;
+    // Counts as one DoEvents, then runs Qt's events for real until `done` (offscreen windows paint at once).
+    void DoEventsUntil(const std::function<bool()>& done, int maxMs) override;
     int count = 0;
+    int untilCount = 0;
     std::function<void()> onDoEvents;
 };
 
