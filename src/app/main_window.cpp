@@ -142,7 +142,8 @@ void FrmMain::CheckMusic() {
 }
 
 void FrmMain::CheckHourly() {
-    tl::CheckHourly(m_app.clock, m_app.pump, m_app.sound, m_app.settings.HourlyPlay, m_app.settings.SoundPath);
+    tl::CheckHourly(m_app.clock, m_app.pump, m_app.sound, m_app.settings.HourlyPlay,
+                    ChimeSoundFile(m_app.settings, m_app.programFolder));
 }
 
 void FrmMain::SayTime() {
@@ -355,7 +356,7 @@ void FrmMain::DateButton() {
 }
 
 void FrmMain::YearButton() {
-    FrmAbout::ShowModal(m_app.registry);
+    FrmAbout::ShowModal(m_app.registry, this);
 }
 
 void FrmMain::PlaceBeside(QWidget& window) const {
