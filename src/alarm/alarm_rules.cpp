@@ -172,20 +172,18 @@ FastSelectResult FastSelect(int entry, const LocalMoment& now) {
     static const int kMinutes[] = {0, 5, 10, 15, 20, 30, 45};
     const int n = InRange(entry, 0, 6) ? kMinutes[entry] : 0;
     FastSelectResult r;
-    r.minute = now.minute + n;
-    if (r.minute <= 59) return r;
-    r.minute -= 60;
-    const int h = now.hour;
-    const int next = (h + 1) % 24;
-    r.hour = next % 12 == 0 ? 12 : next % 12;
-    // Within the forenoon the designator already reads "AM"; from 11 on it follows the new hour.
-    if (h >= 11) r.pm = next >= 12;
-    if (h == 23) {
-        const QDate today(now.year, now.month, now.day);
-        const QDate tomorrow = today.addDays(1);
-        r.nextDay = true;
-        r.nextMonth = tomorrow.month() != today.month();
-        r.nextYear = tomorrow.year() != today.year();
+    r.carry = now.minute + n > 59;
+    const int total = now.hour * 60 + now.minute + n;
+    const int dayMinutes = total % (24 * 60);
+    const int h24 = dayMinutes / 60;
+    r.minute = dayMinutes % 60;
+    r.hour = h24 % 12 == 0 ? 12 : h24 % 12;
+    r.pm = h24 >= 12;
+    const QDate day = QDate(now.year, now.month, now.day).addDays(total >= 24 * 60 ? 1 : 0);
+    if (day.isValid()) {
+        r.weekday = QLatin1String(EnglishWeekdayName(day.dayOfWeek() % 7));
+        r.month = QLatin1String(EnglishMonthName(day.month()));
+        r.year = QString::number(day.year()).rightJustified(4, u'0');
     }
     return r;
 }
@@ -200,6 +198,28 @@ bool EnteredTimeIsPast(const QString& hour, const QString& minute, const QString
     const int entered = ((*h % 12 + (pm ? 12 : 0)) * 60 + *m) * 60 + *sec;
     const int present = (now.hour * 60 + now.minute) * 60 + now.second;
     return entered < present;
+}
+
+bool SomeDayFromTodayCarries(const QString& weekday, const QString& month, const QString& year,
+                             const LocalMoment& today) {
+    int dayOfWeek = -1;
+    for (int i = 0; i < 7; ++i)
+        if (weekday == QLatin1String(EnglishWeekdayName(i))) dayOfWeek = i;
+    int monthNumber = -1;
+    for (int i = 1; i <= 12; ++i)
+        if (month == QLatin1String(EnglishMonthName(i))) monthNumber = i;
+    bool ok = false;
+    const int yearNumber = year.toInt(&ok);
+    // Only the year's own text: " 2002" or "+2002" is no year a day carries.
+    if (dayOfWeek < 0 || monthNumber < 0 || !ok || QString::number(yearNumber).rightJustified(4, u'0') != year)
+        return false;
+    if (yearNumber < today.year || (yearNumber == today.year && monthNumber < today.month)) return false;
+    const bool thisMonth = yearNumber == today.year && monthNumber == today.month;
+    // The named month's days from today's (or its first) to its end.
+    for (QDate d(yearNumber, monthNumber, thisMonth ? today.day : 1); d.isValid() && d.month() == monthNumber;
+         d = d.addDays(1))
+        if (d.dayOfWeek() % 7 == dayOfWeek) return true;
+    return false;
 }
 
 void SnoozeAlarm(Settings& s, int minutes, const LocalMoment& today) {

@@ -33,23 +33,32 @@ std::optional<LocalMoment> AlarmMomentOn(const Settings& s, int year, int month,
 // alarm moment lies after the previous tick's reading and at most 60 s before now.
 bool AlarmMissedSince(const Settings& s, const LocalMoment& previous, const LocalMoment& now);
 
-// What a fast-select entry does to the set-up dialog: the minutes box always, the hour box and the designator on a
-// carry into the next hour, the date lists when midnight is passed.
+// A fast-select entry's time: the present moment (to the minute) plus the entry's minutes, on the 12-hour clock, with
+// the names of the day it falls on. It depends on the entry and the present moment alone, so choosing entries in any
+// order, any number of times, gives each one the same result.
 struct FastSelectResult {
-    int minute = 0;
-    std::optional<int> hour; // 1..12, on a carry
-    std::optional<bool> pm;  // the designator to select, when it changes
-    bool nextDay = false;    // midnight passed
-    bool nextMonth = false;  // ...into the next month
-    bool nextYear = false;   // ...into the next year
+    int hour = 12;      // 1..12
+    int minute = 0;     // 0..59
+    bool pm = false;    // the designator
+    bool carry = false; // the minutes ran into the next hour
+    QString weekday;    // "Tuesday": the names of the day the time falls on, today's or, past midnight, tomorrow's
+    QString month;      // "January"
+    QString year;       // "2002"
 };
-// Entry 0 is the blank one (adds nothing); entries 1..6 add 5, 10, 15, 20, 30, 45 minutes to now.
+// Entry 0 is the blank one (adds nothing); entries 1..6 add 5, 10, 15, 20, 30, 45 minutes; any other entry adds
+// nothing.
 FastSelectResult FastSelect(int entry, const LocalMoment& now);
 
 // The set-up dialog's past-time check: the entered time on today's date against now, to the second. Only an entry
 // on today's date can be past; texts that do not read as a time in range are not past (OK reports them itself).
 bool EnteredTimeIsPast(const QString& hour, const QString& minute, const QString& second, bool pm, bool today,
                        const LocalMoment& now);
+
+// True when some day from today on (today included) carries all three names: weekday ("Tuesday"), month ("January")
+// and year ("2002", as the year list writes it). An alarm whose names no such day carries would never ring. Names in
+// the wrong case, unknown names and years that do not read as a number carry no day.
+bool SomeDayFromTodayCarries(const QString& weekday, const QString& month, const QString& year,
+                             const LocalMoment& today);
 
 // Moves the stored alarm N minutes on from its own moment. A carry keeps the hour in 1..12, flips the designator
 // between 11 and 12 and, past midnight, moves the weekday (and month and year) to the next day. `today` finds the

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
+#include <algorithm>
 
 namespace tl {
 
@@ -173,18 +173,11 @@ FrmMusic::FrmMusic(App& app)
     for (size_t i = 1; i < std::size(tab); ++i)
         setTabOrder(tab[i - 1], tab[i]);
 
-    // Enter is OK and Esc is Cancel wherever the focus is, except that Enter on a button presses that button.
-    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);
-    auto* enter2 = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-    for (QShortcut* s : {enter, enter2})
-        connect(s, &QShortcut::activated, this, [this] {
-            if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && isAncestorOf(b))
-                b->click();
-            else
-                cmdOK->click();
-        });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, cmdCancel, &QPushButton::click);
+    // Enter and Esc reach the dialog only when the control with the focus leaves them alone, so an open list takes
+    // them for itself (choose, close) and the dialog never sees them. A focused button takes Enter itself.
+    cmdOK->setDefault(true);
+    cmdOK->setAutoDefault(true);
+    cmdCancel->setAutoDefault(true);
 
     connect(cboFastSelect, &QComboBox::currentIndexChanged, this, &FrmMusic::FastSelectChanged);
     for (TimeBox* box : {txtHour, txtMin, txtSec})
@@ -245,20 +238,42 @@ void FrmMusic::FillYear() {
 
 bool FrmMusic::CheckIfBefore() const {
     const bool today = cboDay->currentIndex() == 0 && cboMonth->currentIndex() == 0 && cboYear->currentIndex() == 0;
-    return EnteredTimeIsPast(txtHour->text(), txtMin->text(), txtSec->text(), cboAmPm->currentIndex() != 0, today,
-                             m_app.clock.Now());
+    if (EnteredTimeIsPast(txtHour->text(), txtMin->text(), txtSec->text(), cboAmPm->currentIndex() != 0, today,
+                          m_app.clock.Now()))
+        return true;
+    // A weekday that the chosen month has no more of (or a month already gone) would keep the lamp lit for nothing.
+    const ChosenDate date = Chosen();
+    return !SomeDayFromTodayCarries(date.weekday, date.month, date.year, m_app.clock.Now());
 }
 
 void FrmMusic::FastSelectChanged(int entry) {
     if (entry < 0) return;
-    const FastSelectResult r = FastSelect(entry, m_app.clock.Now());
-    if (r.hour) txtHour->setText(QString::number(*r.hour));
-    if (r.pm) cboAmPm->setCurrentIndex(*r.pm ? 1 : 0);
-    auto next = [](QComboBox* c) { c->setCurrentIndex((c->currentIndex() + 1) % c->count()); };
-    if (r.nextDay) next(cboDay);
-    if (r.nextMonth) next(cboMonth);
-    if (r.nextYear) next(cboYear);
+    const LocalMoment now = m_app.clock.Now();
+    const FastSelectResult r = FastSelect(entry, now);
+    if (entry > 0) {
+        // The whole moment the entry promises, from the present alone: nothing is carried on from what an earlier
+        // entry (or the user) left in the boxes and lists, so the same entry always gives the same alarm.
+        txtHour->setText(r.carry ? QString::number(r.hour) : FormatMoment(now, DatePattern::hhAMPM).left(2));
+        cboAmPm->setCurrentIndex(r.pm ? 1 : 0);
+        SelectDate(cboDay, r.weekday, FormatMoment(now, DatePattern::dddd));
+        SelectDate(cboMonth, r.month, FormatMoment(now, DatePattern::mmmm));
+        SelectDate(cboYear, r.year, FormatMoment(now, DatePattern::yyyy));
+    }
     txtMin->setText(QString::number(r.minute));
+}
+
+void FrmMusic::SelectDate(QComboBox* list, const QString& name, const QString& present) {
+    // Entry 0 stands for the present name; the others are found by their text, since the lists were filled when the
+    // dialog opened and the day may have changed since.
+    const int found = name == present ? 0 : list->findText(name, Qt::MatchExactly);
+    list->setCurrentIndex(std::max(found, 0));
+}
+
+FrmMusic::ChosenDate FrmMusic::Chosen() const {
+    auto pick = [this](const QComboBox* list, DatePattern present) {
+        return list->currentIndex() == 0 ? FormatNow(m_app.clock, present) : list->currentText();
+    };
+    return {pick(cboDay, DatePattern::dddd), pick(cboMonth, DatePattern::mmmm), pick(cboYear, DatePattern::yyyy)};
 }
 
 void FrmMusic::KeyTyped(TimeBox* box) {
@@ -280,6 +295,21 @@ void FrmMusic::KeyTyped(TimeBox* box) {
 
 void FrmMusic::SecChanged() {
     if (TextEqualsNumber(txtMin->text(), 0).value_or(false)) txtMin->setText(QStringLiteral("00"));
+}
+
+void FrmMusic::keyPressEvent(QKeyEvent* event) {
+    // What reaches here is a key that the focused control did not take: Enter presses OK, Esc presses Cancel.
+    const bool enter = (event->key() == Qt::Key_Return && !event->modifiers()) ||
+                       (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
+    if (enter) {
+        cmdOK->click();
+        return;
+    }
+    if (event->matches(QKeySequence::Cancel)) {
+        cmdCancel->click();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 bool FrmMusic::eventFilter(QObject* watched, QEvent* event) {
@@ -368,9 +398,10 @@ void FrmMusic::cmdOK_Click() {
     }
     s.MusicAMPM = cboAmPm->currentIndex() == 0 ? QStringLiteral("AM") : QStringLiteral("PM");
     if (optCus->isChecked()) s.MusicCustom = txtCustom->text();
-    s.MusicDay = cboDay->currentIndex() == 0 ? FormatNow(m_app.clock, DatePattern::dddd) : cboDay->currentText();
-    s.MusicMonth = cboMonth->currentIndex() == 0 ? FormatNow(m_app.clock, DatePattern::mmmm) : cboMonth->currentText();
-    s.MusicYear = cboYear->currentIndex() == 0 ? FormatNow(m_app.clock, DatePattern::yyyy) : cboYear->currentText();
+    const ChosenDate date = Chosen();
+    s.MusicDay = date.weekday;
+    s.MusicMonth = date.month;
+    s.MusicYear = date.year;
     const int importance = cboImportance->currentIndex();
     s.GreenSign = importance == 0;
     s.YellowSign = importance == 1;

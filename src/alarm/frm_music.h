@@ -43,7 +43,8 @@ public:
     void FillToday();
     void FillMonth();
     void FillYear();
-    // True when the entered time is already past today.
+    // True when the entered alarm can no longer come: its time is already past today, or no day from today on carries
+    // the chosen weekday, month and year.
     bool CheckIfBefore() const;
 
     void cmdOK_Click();
@@ -72,9 +73,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The names the alarm gets from the three date lists, entry 0 read as the present weekday, month or year.
+    struct ChosenDate {
+        QString weekday, month, year;
+    };
+    ChosenDate Chosen() const;
     void FastSelectChanged(int entry);
+    static void SelectDate(QComboBox* list, const QString& name, const QString& present);
     void KeyTyped(TimeBox* box);
     void SecChanged();
     void optShake_Click();

@@ -14,6 +14,11 @@
 #ifdef __linux__
 #include <dlfcn.h>
 #endif
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -97,7 +102,7 @@ struct SndfileApi {
 #ifdef _WIN32
     decltype(&sf_wchar_open) open = nullptr;
 #else
-    decltype(&sf_open) open = nullptr;
+    decltype(&sf_open_fd) openFd = nullptr;
 #endif
     decltype(&sf_readf_float) readfFloat = nullptr;
     decltype(&sf_close) close = nullptr;
@@ -115,7 +120,7 @@ const SndfileApi* Sndfile() {
 #ifdef _WIN32
             const bool opens = Resolve(library, "sf_wchar_open", a.open);
 #else
-            const bool opens = Resolve(library, "sf_open", a.open);
+            const bool opens = Resolve(library, "sf_open_fd", a.openFd);
 #endif
             return opens && Resolve(library, "sf_readf_float", a.readfFloat) && Resolve(library, "sf_close", a.close);
         });
@@ -211,15 +216,27 @@ class FileSource final : public Source {
 public:
     static std::unique_ptr<FileSource> Open(const SndfileApi& sndfile, const QString& path,
                                             std::chrono::milliseconds maxLength) {
-        if (path.isEmpty() || !QFileInfo(path).isFile()) return nullptr;
+        if (path.isEmpty()) return nullptr;
         SF_INFO info{};
 #ifdef _WIN32
+        if (!QFileInfo(path).isFile()) return nullptr;
         SNDFILE* file = sndfile.open(reinterpret_cast<LPCWSTR>(path.utf16()), SFM_READ, &info);
+        const int fd = -1;
 #else
-        SNDFILE* file = sndfile.open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        // Opened without waiting and looked at before anything reads it: opening a pipe with no writer would block
+        // the window's thread for good, and the name may have become a pipe since anyone last looked.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        SNDFILE* file = sndfile.openFd(fd, SFM_READ, &info, SF_FALSE);
+        if (!file) ::close(fd);
 #endif
         if (!file) return nullptr;
-        std::unique_ptr<FileSource> source(new FileSource(sndfile, file, info));
+        std::unique_ptr<FileSource> source(new FileSource(sndfile, file, fd, info));
         if (info.frames <= 0 || info.samplerate < kMinRate || info.samplerate > kMaxRate || info.channels < 1 ||
             info.channels > kMaxChannels)
             return nullptr;
@@ -231,6 +248,9 @@ public:
 
     ~FileSource() override {
         m_sndfile.close(m_file);
+#ifndef _WIN32
+        if (m_fd >= 0) ::close(m_fd);
+#endif
     }
 
     int Read(float* out, int frames) override {
@@ -256,8 +276,8 @@ public:
 private:
     static constexpr std::int64_t kBlockFrames = 4096;
 
-    FileSource(const SndfileApi& sndfile, SNDFILE* file, const SF_INFO& info)
-        : m_sndfile(sndfile), m_file(file), m_fileChannels(info.channels) {
+    FileSource(const SndfileApi& sndfile, SNDFILE* file, int fd, const SF_INFO& info)
+        : m_sndfile(sndfile), m_file(file), m_fd(fd), m_fileChannels(info.channels) {
         m_rate = info.samplerate;
         m_channels = std::min(info.channels, 2);
     }
@@ -275,6 +295,7 @@ private:
 
     const SndfileApi& m_sndfile;
     SNDFILE* m_file;
+    int m_fd; // ours to close after the decoder; -1 when the decoder opened the file itself
     int m_fileChannels;
     std::vector<float> m_buffer;
     std::int64_t m_bufFrames = 0;
@@ -327,8 +348,9 @@ void StopAudio(const SdlApi& sdl) {
 class SdlVoice {
 public:
     SdlVoice(std::unique_ptr<Source> source, std::int64_t playCalledNs, std::mutex& mutex,
-             std::condition_variable& changed)
-        : m_source(std::move(source)), m_playCalledNs(playCalledNs), m_mutex(mutex), m_changed(changed) {}
+             std::condition_variable& changed, std::atomic<std::int64_t>& deliveredByAll)
+        : m_source(std::move(source)), m_playCalledNs(playCalledNs), m_mutex(mutex), m_changed(changed),
+          m_deliveredByAll(deliveredByAll) {}
 
     // Opens a device that pulls from this voice, paused; 0 when none opens.
     SDL_AudioDeviceID OpenDevice(const SdlApi& sdl) {
@@ -352,6 +374,7 @@ public:
         return std::chrono::nanoseconds(first - m_playCalledNs);
     }
     const Source& GetSource() const { return *m_source; }
+    std::int64_t Delivered() const { return m_delivered.load(std::memory_order_relaxed); }
 
     std::atomic<bool> stop{false};    // cut off: the device plays silence until it is closed
     std::atomic<bool> started{false}; // a device is pulling from it
@@ -379,18 +402,25 @@ private:
         if (stop.load(std::memory_order_relaxed)) return;
         const int frames = len / static_cast<int>(sizeof(float)) / m_source->Channels();
         const int got = m_source->Read(reinterpret_cast<float*>(stream), frames);
-        if (got > 0 && m_firstSamplesNs.load(std::memory_order_relaxed) < 0)
-            m_firstSamplesNs.store(NowNs(), std::memory_order_release);
+        if (got > 0) {
+            if (m_firstSamplesNs.load(std::memory_order_relaxed) < 0)
+                m_firstSamplesNs.store(NowNs(), std::memory_order_release);
+            // Once a buffer: what was played is known from what was handed over, not from how long it took.
+            m_delivered.fetch_add(got, std::memory_order_relaxed);
+            m_deliveredByAll.fetch_add(got, std::memory_order_relaxed);
+        }
         if (got < frames) m_ended = true;
     }
 
     std::unique_ptr<Source> m_source;
     const std::int64_t m_playCalledNs;
     std::atomic<std::int64_t> m_firstSamplesNs{-1};
+    std::atomic<std::int64_t> m_delivered{0};
     bool m_ended = false; // audio thread only
     int m_silentCallbacks = 0;
     std::mutex& m_mutex;
     std::condition_variable& m_changed;
+    std::atomic<std::int64_t>& m_deliveredByAll;
 };
 
 SdlSound::SdlSound(SdlSoundOptions options) : m_options(options) {}
@@ -419,11 +449,15 @@ void SdlSound::SupersedeLocked() {
 }
 
 void SdlSound::Play(const QString& fileName, unsigned flags) {
-    const std::int64_t calledNs = NowNs();
+    const SteadyClock::time_point called = SteadyClock::now();
+    const std::int64_t calledNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(called.time_since_epoch()).count();
     std::lock_guard play(m_playMutex);
     {
         std::lock_guard lock(m_mutex);
         SupersedeLocked();
+        // The worker holds the sound it is cutting off; from here on Last() and IsPlaying() speak of this play.
+        m_voice.reset();
         m_last = {};
         // No device a moment ago: do not try again on every tick. Without SDL on the machine, never again.
         if (m_noLibrary || (m_failedAt && SteadyClock::now() - *m_failedAt < m_options.retryAfter)) {
@@ -442,18 +476,30 @@ void SdlSound::Play(const QString& fileName, unsigned flags) {
     if (!source) source = std::make_unique<ToneSource>();
 
     std::unique_lock lock(m_mutex);
-    auto voice = std::make_shared<SdlVoice>(std::move(source), calledNs, m_mutex, m_cv);
+    auto voice = std::make_shared<SdlVoice>(std::move(source), calledNs, m_mutex, m_cv, m_framesDelivered);
     m_voice = voice;
     m_pending = voice;
     m_last.usedDefault = usedDefault;
     m_last.rate = voice->GetSource().Rate();
     m_last.channels = voice->GetSource().Channels();
+    m_last.frames = voice->GetSource().Frames();
     if (!m_workerRunning) {
         m_workerRunning = true;
         m_worker = std::thread(&SdlSound::RunWorker, this, std::move(m_worker));
     }
     m_cv.notify_all();
-    if (flags & kSoundSync) m_cv.wait(lock, [&voice] { return voice->heard || voice->closed; });
+    // A sound longer than the limit plays on after the call returns, until it ends or something cuts it off.
+    if (flags & kSoundSync)
+        m_cv.wait_until(lock, called + m_options.syncWaitLimit, [&voice] { return voice->heard || voice->closed; });
+}
+
+void SdlSound::Stop() {
+    std::lock_guard play(m_playMutex);
+    {
+        std::lock_guard lock(m_mutex);
+        SupersedeLocked();
+    }
+    m_cv.notify_all();
 }
 
 void SdlSound::RunWorker(std::thread previous) {
@@ -561,8 +607,14 @@ SdlSound::LastPlay SdlSound::Last() const {
     if (m_voice) {
         last.started = m_voice->started;
         last.startLatency = m_voice->StartLatency();
+        last.framesDelivered = m_voice->Delivered();
+        last.heard = m_voice->heard;
     }
     return last;
+}
+
+std::int64_t SdlSound::FramesDelivered() const {
+    return m_framesDelivered.load(std::memory_order_relaxed);
 }
 
 std::unique_ptr<ISound> MakeSystemSound() {

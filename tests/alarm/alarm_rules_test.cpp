@@ -149,37 +149,45 @@ TEST(AlarmRulesTest, MissedSecondWindow) {
 
 struct FastCase {
     const char* name;
-    int hour, minute, entry;
-    int wantMinute;
-    std::optional<int> wantHour;
-    std::optional<bool> wantPm;
-    bool nextDay;
+    LocalMoment now;
+    int entry;
+    int hour, minute;
+    bool pm, carry;
+    const char *weekday, *month, *year;
 };
 
-// Guards fast select: the entries' minutes, the carry into the hour on the 12-hour clock, the designator at 11 and
-// 23, and the day moving on past midnight.
+// Guards fast select: each entry's moment from the present alone, the 12-hour clock across 11 and 12, and the day,
+// month and year names moving on past midnight (once: the result never depends on an earlier entry).
 TEST(AlarmRulesTest, FastSelect) {
+    const LocalMoment wed = At(2026, 12, 9, 9, 10, 0); // Wednesday 9 December 2026
+    auto on = [&](int hour, int minute) { return At(2026, 12, 9, hour, minute, 0); };
     const FastCase cases[] = {
-        {"blank entry", 9, 10, 0, 10, {}, {}, false},        {"30 later, no carry", 9, 10, 5, 40, {}, {}, false},
-        {"10 later at 14:55", 14, 55, 2, 5, 3, true, false}, {"carry in the forenoon", 9, 50, 2, 0, 10, {}, false},
-        {"carry after midnight", 0, 58, 1, 3, 1, {}, false}, {"5 later at 12:57", 12, 57, 1, 2, 1, true, false},
-        {"11 AM to noon", 11, 50, 3, 5, 12, true, false},    {"11 PM to midnight", 23, 50, 4, 10, 12, false, true},
-        {"5 later at 23:58", 23, 58, 1, 3, 12, false, true}, {"45 later at 22:30", 22, 30, 6, 15, 11, true, false},
-        {"entry out of range", 9, 10, 9, 10, {}, {}, false},
+        {"blank entry", wed, 0, 9, 10, false, false, "Wednesday", "December", "2026"},
+        {"30 later, no carry", wed, 5, 9, 40, false, false, "Wednesday", "December", "2026"},
+        {"entry out of range adds nothing", wed, 9, 9, 10, false, false, "Wednesday", "December", "2026"},
+        {"10 later at 14:55", on(14, 55), 2, 3, 5, true, true, "Wednesday", "December", "2026"},
+        {"carry in the forenoon", on(9, 50), 2, 10, 0, false, true, "Wednesday", "December", "2026"},
+        {"carry after midnight", on(0, 58), 1, 1, 3, false, true, "Wednesday", "December", "2026"},
+        {"5 later at 12:57", on(12, 57), 1, 1, 2, true, true, "Wednesday", "December", "2026"},
+        {"11 AM to noon", on(11, 50), 3, 12, 5, true, true, "Wednesday", "December", "2026"},
+        {"45 later at 22:30", on(22, 30), 6, 11, 15, true, true, "Wednesday", "December", "2026"},
+        {"11 PM to midnight", on(23, 50), 4, 12, 10, false, true, "Thursday", "December", "2026"},
+        {"blank at midnight is 12 AM", on(0, 0), 0, 12, 0, false, false, "Wednesday", "December", "2026"},
+        {"into a new month", At(2026, 11, 30, 23, 58, 0), 1, 12, 3, false, true, "Tuesday", "December", "2026"},
+        {"into a new year", At(2026, 12, 31, 23, 30, 0), 6, 12, 15, false, true, "Friday", "January", "2027"},
+        {"23:59:59 on 31 December", At(2026, 12, 31, 23, 59, 59), 1, 12, 4, false, true, "Friday", "January", "2027"},
     };
     for (const FastCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const FastSelectResult r = FastSelect(c.entry, At(2026, 12, 9, c.hour, c.minute, 0));
-        EXPECT_EQ(r.minute, c.wantMinute);
-        EXPECT_EQ(r.hour, c.wantHour);
-        EXPECT_EQ(r.pm, c.wantPm);
-        EXPECT_EQ(r.nextDay, c.nextDay);
-        EXPECT_FALSE(r.nextMonth);
+        const FastSelectResult r = FastSelect(c.entry, c.now);
+        EXPECT_EQ(r.hour, c.hour);
+        EXPECT_EQ(r.minute, c.minute);
+        EXPECT_EQ(r.pm, c.pm);
+        EXPECT_EQ(r.carry, c.carry);
+        EXPECT_EQ(r.weekday, c.weekday);
+        EXPECT_EQ(r.month, c.month);
+        EXPECT_EQ(r.year, c.year);
     }
-    const FastSelectResult newYear = FastSelect(6, At(2026, 12, 31, 23, 30, 0));
-    EXPECT_TRUE(newYear.nextDay && newYear.nextMonth && newYear.nextYear);
-    const FastSelectResult newMonth = FastSelect(1, At(2026, 11, 30, 23, 58, 0));
-    EXPECT_TRUE(newMonth.nextDay && newMonth.nextMonth && !newMonth.nextYear);
 }
 
 struct PastCase {
@@ -216,6 +224,41 @@ TEST(AlarmRulesTest, EnteredTimeIsPast) {
     const LocalMoment morning = At(2026, 12, 9, 10, 20, 0);
     EXPECT_FALSE(EnteredTimeIsPast("09", "00", "00", true, true, morning));
     EXPECT_TRUE(EnteredTimeIsPast("09", "00", "00", false, true, morning));
+}
+
+struct CarriesCase {
+    const char* name;
+    LocalMoment today;
+    const char *weekday, *month, *year;
+    bool want;
+};
+
+// Guards the date names the set-up dialog accepts: a weekday, month and year that no day from today on carries
+// (a weekday this month has no more of, a month already gone) would keep the lamp lit and never ring.
+TEST(AlarmRulesTest, SomeDayFromTodayCarries) {
+    const LocalMoment newYearsEve = At(2001, 12, 31, 15, 0, 0); // Monday 31 December 2001
+    const LocalMoment midDecember = At(2001, 12, 12, 15, 0, 0); // Wednesday 12 December 2001
+    const CarriesCase cases[] = {
+        {"today's own names", newYearsEve, "Monday", "December", "2001", true},
+        {"no Tuesday left this month", newYearsEve, "Tuesday", "December", "2001", false},
+        {"a Monday later this month", midDecember, "Monday", "December", "2001", true},
+        {"a Monday in the last days of the month", At(2001, 12, 25, 9, 0, 0), "Monday", "December", "2001", true},
+        {"this month's only Tuesdays are gone", At(2001, 12, 26, 9, 0, 0), "Tuesday", "December", "2001", false},
+        {"next year's names", newYearsEve, "Tuesday", "January", "2002", true},
+        {"a month gone this year", midDecember, "Wednesday", "November", "2001", false},
+        {"that month next year", midDecember, "Wednesday", "November", "2002", true},
+        {"a year gone", midDecember, "Wednesday", "December", "2000", false},
+        {"last of the year list", midDecember, "Friday", "December", "2021", true},
+        {"weekday in the wrong case", midDecember, "monday", "December", "2001", false},
+        {"unknown month", midDecember, "Monday", "Decembre", "2001", false},
+        {"year with a blank", midDecember, "Monday", "December", " 2001", false},
+        {"year that is no number", midDecember, "Monday", "December", "<This Year>", false},
+        {"empty names", midDecember, "", "", "", false},
+    };
+    for (const CarriesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SomeDayFromTodayCarries(c.weekday, c.month, c.year, c.today), c.want);
+    }
 }
 
 struct SnoozeCase {

@@ -5,6 +5,7 @@
 #include "support/fake_main_face.h"
 #include "support/test_app.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -160,6 +161,212 @@ TEST_F(FrmMusicTest, FastSelect) {
     EXPECT_EQ(late.cboAmPm->currentText(), "AM");
     EXPECT_EQ(late.cboDay->currentText(), "Thursday");
     EXPECT_EQ(late.cboMonth->currentIndex(), 0);
+}
+
+struct FastRun {
+    const char* name;
+    int year, month, day, hour, minute, second; // the present moment, which the dialog opens on
+    std::vector<int> entries;                   // chosen one after another
+    const char* stored;                         // the status line after OK
+};
+
+// Chooses the entries in turn, with Down and Up in the focused list (passing every entry between, as a user does) or
+// by index, then presses OK with Enter in the list or with a click.
+void ChooseAndOk(FrmMusic& d, const std::vector<int>& entries, bool byKeys) {
+    if (byKeys) d.cboFastSelect->setFocus();
+    for (const int entry : entries) {
+        if (!byKeys) {
+            d.cboFastSelect->setCurrentIndex(entry);
+            continue;
+        }
+        for (int guard = 0; d.cboFastSelect->currentIndex() != entry && guard < 10; ++guard)
+            QTest::keyClick(d.cboFastSelect, d.cboFastSelect->currentIndex() < entry ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(d.cboFastSelect->currentIndex(), entry);
+    }
+    if (byKeys)
+        QTest::keyClick(d.cboFastSelect, Qt::Key_Return);
+    else
+        d.cmdOK->click();
+}
+
+std::vector<int> FiftyInARow() {
+    std::vector<int> v;
+    for (int i = 0; i < 50; ++i)
+        v.push_back(1 + i % 6); // ends on entry 2, "10 Min Later"
+    return v;
+}
+
+// Guards fast select by keyboard and by index: each entry stores its own moment from the present, however it was
+// reached (entries after a carry moved the date lists on again from where the previous entry left them, and an
+// entry without a carry kept the hour and date an earlier entry had set).
+TEST_F(FrmMusicTest, FastSelectStoresTheEntrysOwnMoment) {
+    const FastRun runs[] = {
+        {"5, 10, 15 on new year's eve", 2001, 12, 31, 23, 57, 0, {1, 2, 3}, "12:12:0 AM   2002/January    Tuesday"},
+        {"the same entry again", 2001, 12, 31, 23, 57, 0, {3, 6, 3}, "12:12:0 AM   2002/January    Tuesday"},
+        {"down past midnight, then up",
+         2001,
+         12,
+         31,
+         23,
+         50,
+         0,
+         {1, 2, 3, 2, 1},
+         "11:55:0 PM   2001/December    Monday"},
+        {"no carry", 2001, 12, 12, 9, 10, 7, {5}, "9:40:7 AM   2001/December    Wednesday"},
+        {"forenoon into noon", 2001, 12, 12, 11, 50, 0, {3}, "12:5:0 PM   2001/December    Wednesday"},
+        {"into a new month", 2001, 11, 30, 23, 58, 0, {1}, "12:3:0 AM   2001/December    Saturday"},
+        {"23:59:59 on 31 December", 2001, 12, 31, 23, 59, 59, {1}, "12:4:59 AM   2002/January    Tuesday"},
+        {"50 entries in a row", 2001, 12, 31, 23, 57, 0, FiftyInARow(), "12:7:0 AM   2002/January    Tuesday"},
+    };
+    for (const bool byKeys : {true, false})
+        for (const FastRun& r : runs) {
+            SCOPED_TRACE(std::string(r.name) + (byKeys ? ", by keys" : ", by index"));
+            t.clock.Set(r.year, r.month, r.day, r.hour, r.minute, r.second);
+            face.captions.clear();
+            FrmMusic& d = Open();
+            ChooseAndOk(d, r.entries, byKeys);
+            EXPECT_TRUE(t.messages.shown.empty());
+            EXPECT_FALSE(Loaded());
+            EXPECT_EQ(face.StatusCaption(), QStringLiteral("alarm set to: ") + QLatin1String(r.stored));
+            if (Loaded()) d.Unload();
+        }
+}
+
+// Guards fast select while the clock passes midnight between two choices: the second entry counts from the new
+// present, and a day list filled the day before is still chosen by name, not by its place.
+TEST_F(FrmMusicTest, FastSelectAcrossMidnightBetweenChoices) {
+    struct Run {
+        const char* name;
+        int secondsBetween;
+        const char* stored;
+    };
+    const Run runs[] = {
+        {"a few minutes later", 11 * 60, "12:11:0 AM   2002/January    Tuesday"},           // "10" at 00:01
+        {"a whole day later", 24 * 3600 + 8 * 60, "12:8:0 AM   2002/January    Wednesday"}, // "10" at 23:58 Tuesday
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        t.clock.Set(2001, 12, 31, 23, 50, 0); // Monday
+        FrmMusic& d = Open();
+        d.cboFastSelect->setFocus();
+        QTest::keyClick(d.cboFastSelect, Qt::Key_Down);
+        QTest::keyClick(d.cboFastSelect, Qt::Key_Down); // "5 Min Later": 11:55 PM today
+        t.clock.AdvanceSeconds(r.secondsBetween);
+        QTest::keyClick(d.cboFastSelect, Qt::Key_Down); // "10 Min Later", from the new present
+        QTest::keyClick(d.cboFastSelect, Qt::Key_Return);
+        EXPECT_TRUE(t.messages.shown.empty());
+        EXPECT_EQ(face.StatusCaption(), QStringLiteral("alarm set to: ") + QLatin1String(r.stored));
+        if (Loaded()) d.Unload();
+    }
+}
+
+// Guards Enter and Esc inside an open drop-down list: they choose or close the list only. A window-wide shortcut
+// stored the half-made alarm and closed the dialog, or cancelled it and put the lamp out.
+TEST_F(FrmMusicTest, EnterAndEscInAnOpenListStayInTheList) {
+    struct Case {
+        const char* name;
+        QComboBox* FrmMusic::*list;
+        Qt::Key key;
+        const char* chosen; // the list's text afterwards
+    };
+    const Case cases[] = {
+        {"Enter chooses the weekday", &FrmMusic::cboDay, Qt::Key_Return, "Friday"},
+        {"keypad Enter chooses the month", &FrmMusic::cboMonth, Qt::Key_Enter, "February"},
+        {"Esc closes the weekday list unchosen", &FrmMusic::cboDay, Qt::Key_Escape, "<Today>"},
+        {"Esc closes the designator list", &FrmMusic::cboAmPm, Qt::Key_Escape, "PM"},
+        {"Enter chooses in the fast-select list", &FrmMusic::cboFastSelect, Qt::Key_Return, "10 Min Later"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmMusic& d = Open();
+        QComboBox* list = d.*c.list;
+        list->setFocus();
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        ASSERT_TRUE(view->isVisible());
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, c.key);
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(list->currentText(), c.chosen);
+        EXPECT_TRUE(Loaded());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(face.light);
+        EXPECT_TRUE(face.captions.empty());
+        EXPECT_TRUE(t.messages.shown.empty());
+        d.Unload();
+    }
+}
+
+// Guards Enter and Esc outside an open list: Enter on a closed list or a box is OK, Enter on the focused Cancel
+// button is Cancel, Esc anywhere is Cancel.
+TEST_F(FrmMusicTest, EnterAndEscOutsideAListPressOkAndCancel) {
+    FrmMusic& d = Open();
+    d.cboDay->setCurrentText("Friday");
+    d.cboDay->setFocus();
+    QTest::keyClick(d.cboDay, Qt::Key_Return);
+    EXPECT_FALSE(Loaded());
+    EXPECT_EQ(t.settings().MusicDay, "Friday");
+    EXPECT_TRUE(face.light);
+
+    FrmMusic& cancelByEnter = Open();
+    cancelByEnter.cmdCancel->setFocus();
+    QTest::keyClick(cancelByEnter.cmdCancel, Qt::Key_Return);
+    EXPECT_FALSE(Loaded());
+    EXPECT_FALSE(face.light);
+
+    face.light = true;
+    FrmMusic& cancelByEsc = Open();
+    cancelByEsc.cboMonth->setFocus();
+    QTest::keyClick(cancelByEsc.cboMonth, Qt::Key_Escape);
+    EXPECT_FALSE(Loaded());
+    EXPECT_FALSE(face.light);
+    EXPECT_EQ(face.captions.size(), 1u); // only the first OK wrote the status line
+}
+
+struct DateCase {
+    const char* name;
+    int year, month, day;
+    const char *weekday, *monthName, *yearName; // the texts chosen in the three lists
+    bool refused;
+};
+
+// Guards OK with date names that no day from today on carries: refused with the past-time message like a time
+// gone today, instead of an armed alarm that never rings.
+TEST_F(FrmMusicTest, OkRefusesDatesThatNeverCome) {
+    const DateCase cases[] = {
+        {"no Tuesday left this month", 2001, 12, 31, "Tuesday", "<This Month>", "<This Year>", true},
+        {"a month gone this year", 2001, 12, 12, "<Today>", "November", "<This Year>", true},
+        {"a Monday later this month", 2001, 12, 12, "Monday", "<This Month>", "<This Year>", false},
+        {"next year's Tuesday in January", 2001, 12, 31, "Tuesday", "January", "2002", false},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.clock.Set(c.year, c.month, c.day, 15, 0, 0);
+        t.messages.shown.clear();
+        t.settings().MusicDay = t.settings().MusicMonth = "unset";
+        t.settings().MusicHour = -1;
+        FrmMusic& d = Open();
+        Enter(d, "9", "00", "00"); // 9 PM: later today
+        d.cboDay->setCurrentText(QLatin1String(c.weekday));
+        d.cboMonth->setCurrentText(QLatin1String(c.monthName));
+        d.cboYear->setCurrentText(QLatin1String(c.yearName));
+        d.cmdOK->click();
+        if (c.refused) {
+            ASSERT_EQ(t.messages.shown.size(), 1u);
+            EXPECT_EQ(t.messages.shown[0].text, "Your selected time is past.");
+            EXPECT_EQ(t.messages.shown[0].icon, MsgIcon::Information);
+            EXPECT_EQ(t.messages.shown[0].title, "Invalid Time");
+            EXPECT_TRUE(Loaded());
+            EXPECT_EQ(t.settings().MusicDay, "unset");
+            EXPECT_EQ(t.settings().MusicHour, -1);
+            d.Unload();
+        } else {
+            EXPECT_TRUE(t.messages.shown.empty());
+            EXPECT_FALSE(Loaded());
+            EXPECT_NE(t.settings().MusicMonth, "unset");
+        }
+    }
 }
 
 // Guards the focus handlers: the fast-select list resets the date lists, the date lists reset the fast select, and

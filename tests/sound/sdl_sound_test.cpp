@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sndfile.h>
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace tl {
@@ -30,6 +35,9 @@ namespace {
 using namespace std::chrono_literals;
 using Ms = std::chrono::milliseconds;
 using SteadyClock = std::chrono::steady_clock;
+
+// Only a hang reaches it: every wait below ends in a few seconds at most when the service works.
+constexpr Ms kHang = 60s;
 
 Ms Since(SteadyClock::time_point start) {
     return std::chrono::duration_cast<Ms>(SteadyClock::now() - start);
@@ -60,8 +68,8 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// A canonical 44-byte header of 16-bit mono 44.1 kHz PCM claiming `dataBytes` of samples.
-QByteArray WavHeader(std::uint32_t dataBytes) {
+// A canonical 44-byte header of 16-bit mono PCM claiming `dataBytes` of samples.
+QByteArray WavHeader(std::uint32_t dataBytes, std::uint32_t rate = 44100) {
     QByteArray h;
     auto u32 = [&h](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -77,13 +85,48 @@ QByteArray WavHeader(std::uint32_t dataBytes) {
     u32(16);
     u16(1);
     u16(1);
-    u32(44100);
-    u32(88200);
+    u32(rate);
+    u32(rate * 2);
     u16(2);
     u16(16);
     h.append("data");
     u32(dataBytes);
     return h;
+}
+
+// A header and `dataBytes` of zeros that take no disk space: a sound as long as the header says, all silence.
+bool WriteSparseWav(const QString& path, std::uint32_t dataBytes, std::uint32_t rate = 44100) {
+    if (!WriteBytes(path, WavHeader(dataBytes, rate))) return false;
+    std::filesystem::resize_file(QFile::encodeName(path).toStdString(), 44ull + dataBytes);
+    return true;
+}
+
+// Every frame libsndfile can decode from the file, whatever its header claims.
+std::int64_t DecodableFrames(const QString& path) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f) return -1;
+    std::vector<float> block(static_cast<size_t>(4096 * info.channels));
+    std::int64_t frames = 0;
+    for (sf_count_t got; (got = sf_readf_float(f, block.data(), 4096)) > 0;)
+        frames += got;
+    sf_close(f);
+    return frames;
+}
+
+// Frames of the tone of our own, at the rate it was played at.
+std::int64_t ToneFrames(const SdlSound::LastPlay& last) {
+    return static_cast<std::int64_t>(last.rate) * SdlSound::DefaultToneLength().count() / 1000;
+}
+
+// Waits for the last play's sound to be handed more than `than` frames; false only on a hang.
+bool AwaitFramesBeyond(const SdlSound& sound, std::int64_t than) {
+    const auto giveUp = SteadyClock::now() + kHang;
+    while (sound.Last().framesDelivered <= than) {
+        if (SteadyClock::now() > giveUp) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
 }
 
 long ThreadCount() {
@@ -97,16 +140,17 @@ long ThreadCount() {
 #endif
 }
 
-long RssKb() {
-    std::ifstream status("/proc/self/status");
+// A value from /proc/self/status (kB) or /proc/self/io (bytes); 0 when absent.
+long long ProcValue(const char* file, const std::string& wanted) {
+    std::ifstream in(file);
     std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
+    while (in >> key) {
+        if (key == wanted) {
+            long long value = 0;
+            in >> value;
+            return value;
         }
-        status.ignore(4096, '\n');
+        in.ignore(4096, '\n');
     }
     return 0;
 }
@@ -118,10 +162,12 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_tone = Path("tone.wav");
         ASSERT_TRUE(WriteWav(m_tone, 0.6, 44100, 1, SF_FORMAT_PCM_16));
+        m_tenMinutes = Path("ten_minutes.wav");
+        ASSERT_TRUE(WriteSparseWav(m_tenMinutes, 600u * 44100u * 2u));
     }
     QString Path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
 
-    // The tone of our own, so bounds do not depend on the desktop's bell.
+    // The tone of our own, so what plays does not depend on the desktop's bell.
     static SdlSoundOptions ToneOnly() {
         SdlSoundOptions o;
         o.useThemeBell = false;
@@ -129,7 +175,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_tone;
+    QString m_tone;       // 0.6 s, 44.1 kHz mono
+    QString m_tenMinutes; // silence; outlasts any test, so it is surely still playing when a test looks
 };
 
 struct FormatCase {
@@ -140,7 +187,7 @@ struct FormatCase {
 };
 
 // Guards playing at the file's own speed whatever its rate and sample format (a wrong conversion plays too fast or
-// too slow), returning only once the last sample has been consumed, and not long after.
+// too slow), returning only once the last sample has been consumed, every frame handed over once and no more.
 TEST_F(SdlSoundTest, SyncPlayLastsTheFilesLength) {
     const std::vector<FormatCase> cases = {
         {"44k mono 16-bit", 44100, 1, SF_FORMAT_PCM_16},
@@ -155,58 +202,61 @@ TEST_F(SdlSoundTest, SyncPlayLastsTheFilesLength) {
         ASSERT_TRUE(WriteWav(file, 0.6, c.rate, c.channels, c.format));
         const auto start = SteadyClock::now();
         sound.Play(file, kSoundSync);
-        const Ms took = Since(start);
-        EXPECT_GE(took, 600ms);
-        EXPECT_LE(took, 840ms);
+        EXPECT_GE(Since(start), 600ms);
         const SdlSound::LastPlay last = sound.Last();
         EXPECT_TRUE(last.started);
         EXPECT_FALSE(last.usedDefault);
         EXPECT_EQ(last.rate, c.rate);
         EXPECT_EQ(last.channels, std::min(c.channels, 2));
         EXPECT_TRUE(last.startLatency.has_value());
+        EXPECT_EQ(last.frames, static_cast<std::int64_t>(0.6 * c.rate));
+        EXPECT_EQ(last.framesDelivered, last.frames);
+        EXPECT_TRUE(last.heard); // ended by being played out, not by giving up on a stalled device
         EXPECT_FALSE(sound.IsPlaying());
     }
 }
 
-// Guards async returning at once (the median of a few calls, so one scheduling hiccup on a busy machine does not
-// count) yet still playing the whole sound, and closing the device once done.
+// Guards async returning before its sound has played, yet still playing a sound to its very end, and closing the
+// device once done.
 TEST_F(SdlSoundTest, AsyncReturnsAtOnceAndPlaysToTheEnd) {
     SdlSound sound;
-    std::vector<Ms> calls;
-    SteadyClock::time_point lastStart;
-    for (int i = 0; i < 5; ++i) {
-        lastStart = SteadyClock::now();
-        sound.Play(m_tone, kSoundAsync);
-        calls.push_back(Since(lastStart));
-        EXPECT_TRUE(sound.IsPlaying());
-    }
-    std::sort(calls.begin(), calls.end());
-    EXPECT_LT(calls[2], 50ms);
-    EXPECT_LT(calls.back(), 300ms);
-    ASSERT_TRUE(sound.WaitIdle(3000ms));
-    EXPECT_GE(Since(lastStart), 600ms);
-    EXPECT_FALSE(sound.IsPlaying());
-}
+    sound.Play(m_tenMinutes, kSoundAsync);
+    EXPECT_TRUE(sound.IsPlaying());
+    EXPECT_LT(sound.Last().framesDelivered, sound.Last().frames);
 
-// Guards a new play cutting off the one still playing rather than waiting for it or playing over it.
-TEST_F(SdlSoundTest, NewPlayCutsOffThePreviousOne) {
-    const QString longFile = Path("long.wav");
-    ASSERT_TRUE(WriteWav(longFile, 3.0, 44100, 1, SF_FORMAT_PCM_16));
-    SdlSound sound;
     const auto start = SteadyClock::now();
-    sound.Play(longFile, kSoundAsync);
-    sound.Play(m_tone, kSoundSync);
-    EXPECT_LT(Since(start), 1000ms);
-    EXPECT_FALSE(sound.IsPlaying());
-
-    sound.Play(longFile, kSoundAsync);
     sound.Play(m_tone, kSoundAsync);
-    ASSERT_TRUE(sound.WaitIdle(3000ms));
-    EXPECT_LT(Since(start), 2000ms);
+    ASSERT_TRUE(sound.WaitIdle(kHang));
+    EXPECT_GE(Since(start), 600ms);
+    const SdlSound::LastPlay last = sound.Last();
+    EXPECT_TRUE(last.heard);
+    EXPECT_EQ(last.frames, 26460);
+    EXPECT_EQ(last.framesDelivered, last.frames);
+    EXPECT_FALSE(sound.IsPlaying());
 }
 
-// Guards every kind of unplayable file: each plays the default tone (no hang, no crash, no silence) and returns
-// within the tone's length plus a margin.
+// Guards a new play cutting off the one still playing rather than waiting for it or playing over it: the ten-minute
+// sound's device would keep the service busy long after the new sound.
+TEST_F(SdlSoundTest, NewPlayCutsOffThePreviousOne) {
+    for (const unsigned flags : {kSoundSync, kSoundAsync}) {
+        SCOPED_TRACE(flags == kSoundSync ? "sync" : "async");
+        SdlSound sound;
+        sound.Play(m_tenMinutes, kSoundAsync);
+        const std::int64_t longFrames = sound.Last().frames;
+        ASSERT_TRUE(AwaitFramesBeyond(sound, 0));
+        sound.Play(m_tone, flags);
+        if (flags == kSoundSync) {
+            EXPECT_FALSE(sound.IsPlaying());
+        }
+        ASSERT_TRUE(sound.WaitIdle(kHang));
+        EXPECT_TRUE(sound.Last().heard);
+        EXPECT_EQ(sound.Last().framesDelivered, sound.Last().frames);
+        EXPECT_LT(sound.FramesDelivered() - sound.Last().frames, longFrames);
+    }
+}
+
+// Guards every kind of unplayable file: each plays the default tone, all of it and once (no hang, no crash, no
+// silence); a pipe with no writer must not block the opening.
 TEST_F(SdlSoundTest, UnplayableFilesPlayTheDefaultTone) {
     QByteArray valid;
     {
@@ -220,21 +270,26 @@ TEST_F(SdlSoundTest, UnplayableFilesPlayTheDefaultTone) {
     ASSERT_TRUE(WriteBytes(Path("text.wav"), "This is not a sound.\nJust some text renamed.\n"));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.wav")));
 
-    const std::vector<QString> files = {
+    std::vector<QString> files = {
         QString(),        Path("missing.wav"), Path("empty.wav"), Path("header_cut.wav"), Path("no_samples.wav"),
         Path("text.wav"), Path("folder.wav"),
     };
-    const Ms tone = SdlSound::DefaultToneLength();
+#ifdef __linux__
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.wav")).constData(), 0600), 0);
+    files.push_back(Path("pipe.wav"));
+#endif
     SdlSound sound(ToneOnly());
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const auto start = SteadyClock::now();
         sound.Play(file, kSoundSync);
-        const Ms took = Since(start);
-        EXPECT_GE(took, tone);
-        EXPECT_LE(took, tone + 300ms);
-        EXPECT_TRUE(sound.Last().started);
-        EXPECT_TRUE(sound.Last().usedDefault);
+        EXPECT_GE(Since(start), SdlSound::DefaultToneLength());
+        const SdlSound::LastPlay last = sound.Last();
+        EXPECT_TRUE(last.started);
+        EXPECT_TRUE(last.usedDefault);
+        EXPECT_TRUE(last.heard);
+        EXPECT_EQ(last.frames, ToneFrames(last));
+        EXPECT_EQ(last.framesDelivered, last.frames);
     }
 }
 
@@ -244,78 +299,152 @@ TEST_F(SdlSoundTest, TruncatedSamplesPlayWhatIsThere) {
     QFile f(m_tone);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray bytes = f.readAll();
-    ASSERT_TRUE(WriteBytes(Path("cut.wav"), bytes.left(bytes.size() / 2)));
+    const QString cut = Path("cut.wav");
+    ASSERT_TRUE(WriteBytes(cut, bytes.left(bytes.size() / 2)));
+    const std::int64_t there = DecodableFrames(cut);
+    ASSERT_GT(there, 0);
     SdlSound sound(ToneOnly());
     const auto start = SteadyClock::now();
-    sound.Play(Path("cut.wav"), kSoundSync);
-    const Ms took = Since(start);
-    EXPECT_GE(took, 300ms);
-    EXPECT_LE(took, 500ms);
-    EXPECT_FALSE(sound.Last().usedDefault);
+    sound.Play(cut, kSoundSync);
+    EXPECT_GE(Since(start), 300ms);
+    const SdlSound::LastPlay last = sound.Last();
+    EXPECT_FALSE(last.usedDefault);
+    EXPECT_TRUE(last.heard);
+    EXPECT_EQ(last.framesDelivered, there);
+    EXPECT_LT(last.framesDelivered, 26460);
 }
 
-// Guards huge files: nothing reads 2 GB into memory, a header claiming hours ends at the length cap, and 2 GB of
-// zeros is no sound at all.
+// Guards huge files: nothing reads 2 GB from disk or into memory, a header claiming hours ends at the length cap,
+// and 2 GB of zeros is no sound at all.
 TEST_F(SdlSoundTest, HugeFilesNeitherHangNorFillMemory) {
-    constexpr std::uint32_t kData = 2'000'000'000u;
+    constexpr std::uint32_t kData = 2'000'000'000u; // 6 hours
     const QString huge = Path("huge.wav");
-    ASSERT_TRUE(WriteBytes(huge, WavHeader(kData)));
-    std::filesystem::resize_file(QFile::encodeName(huge).toStdString(), 44ull + kData);
+    ASSERT_TRUE(WriteSparseWav(huge, kData));
     const QString zeros = Path("zeros.wav");
     ASSERT_TRUE(WriteBytes(zeros, {}));
     std::filesystem::resize_file(QFile::encodeName(zeros).toStdString(), 2ull << 30);
 
-    const long rssBefore = RssKb();
+    const long long rssBefore = ProcValue("/proc/self/status", "VmRSS:");
+    const long long readBefore = ProcValue("/proc/self/io", "rchar:");
     {
         SdlSound sound;
-        const auto start = SteadyClock::now();
         sound.Play(huge, kSoundAsync);
-        EXPECT_LT(Since(start), 300ms); // reading 2 GB would take seconds
         EXPECT_FALSE(sound.Last().usedDefault);
+        EXPECT_EQ(sound.Last().frames, 15 * 60 * 44100);
     }
+    EXPECT_LT(ProcValue("/proc/self/io", "rchar:") - readBefore, 64ll << 20);
+
     SdlSoundOptions capped = ToneOnly();
     capped.maxLength = 1000ms;
     SdlSound sound(capped);
-    auto start = SteadyClock::now();
+    const auto start = SteadyClock::now();
     sound.Play(huge, kSoundSync);
-    Ms took = Since(start);
-    EXPECT_GE(took, 1000ms);
-    EXPECT_LE(took, 1300ms);
+    EXPECT_GE(Since(start), 1000ms);
+    SdlSound::LastPlay last = sound.Last();
+    EXPECT_TRUE(last.heard);
+    EXPECT_EQ(last.frames, 44100);
+    EXPECT_EQ(last.framesDelivered, 44100);
 
-    start = SteadyClock::now();
     sound.Play(zeros, kSoundSync);
-    took = Since(start);
-    EXPECT_TRUE(sound.Last().usedDefault);
-    EXPECT_LE(took, SdlSound::DefaultToneLength() + 300ms);
-    EXPECT_LT(RssKb() - rssBefore, 64 * 1024);
+    last = sound.Last();
+    EXPECT_TRUE(last.usedDefault);
+    EXPECT_TRUE(last.heard);
+    EXPECT_EQ(last.framesDelivered, ToneFrames(last));
+    EXPECT_LT(ProcValue("/proc/self/status", "VmRSS:") - rssBefore, 64 * 1024);
 }
 
-// Guards the headless machine: with no audio driver every call returns at once, and the failure is remembered
-// until the retry delay has passed.
+// Guards the headless machine: with no audio driver a synchronous play of a ten-minute sound returns without
+// playing anything (waiting for it would outlast the test), and the failure is remembered until the retry delay
+// has passed.
 TEST_F(SdlSoundTest, NoAudioDeviceReturnsAtOnce) {
     qputenv("SDL_AUDIODRIVER", "no_such_driver");
-    SdlSound remembering;
-    SdlSoundOptions eager;
+    SdlSoundOptions remember;
+    remember.retryAfter = std::chrono::hours(1);
+    remember.syncWaitLimit = std::chrono::minutes(20);
+    SdlSound remembering(remember);
+    SdlSoundOptions eager = remember;
     eager.retryAfter = 0ms;
     SdlSound retrying(eager);
     for (SdlSound* sound : {&remembering, &retrying}) {
-        const auto start = SteadyClock::now();
-        sound->Play(m_tone, kSoundSync);
-        sound->Play(m_tone, kSoundSync);
-        EXPECT_LT(Since(start), 50ms);
-        EXPECT_FALSE(sound->Last().started);
+        for (int i = 0; i < 2; ++i) {
+            sound->Play(m_tenMinutes, kSoundSync);
+            EXPECT_FALSE(sound->Last().started);
+            EXPECT_FALSE(sound->IsPlaying());
+        }
+        EXPECT_EQ(sound->FramesDelivered(), 0);
     }
 
     // The device is back: only the one allowed to retry at once tries again.
     qputenv("SDL_AUDIODRIVER", "dummy");
-    auto start = SteadyClock::now();
     remembering.Play(m_tone, kSoundSync);
-    EXPECT_LT(Since(start), 50ms);
     EXPECT_FALSE(remembering.Last().started);
-    start = SteadyClock::now();
+    EXPECT_EQ(remembering.FramesDelivered(), 0);
+    const auto start = SteadyClock::now();
     retrying.Play(m_tone, kSoundSync);
     EXPECT_GE(Since(start), 600ms);
     EXPECT_TRUE(retrying.Last().started);
+    EXPECT_TRUE(retrying.Last().heard);
+}
+
+enum class Ending { ByItself, ByNextPlay, ByStop };
+
+struct LongCase {
+    const char* name;
+    std::uint32_t dataBytes; // 16-bit mono
+    std::uint32_t rate;
+    Ending ending;
+};
+
+// Guards the window's thread against long sounds: a synchronous play returns after the wait limit, not before it,
+// while the sound goes on playing; the rest is then heard to its end, or cut off by the next play or by Stop like
+// any asynchronous sound.
+TEST_F(SdlSoundTest, SyncPlayOfALongSoundReturnsAndPlaysOn) {
+    const std::vector<LongCase> cases = {
+        {"2 s, heard to the end", 2u * 44100u * 2u, 44100, Ending::ByItself},
+        {"10 minutes, cut by the next play", 600u * 44100u * 2u, 44100, Ending::ByNextPlay},
+        {"header claiming 37 hours, cut by Stop", 37u * 3600u * 8000u * 2u, 8000, Ending::ByStop},
+    };
+    SdlSoundOptions options = ToneOnly();
+    options.syncWaitLimit = 300ms;
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Path(c.name);
+        ASSERT_TRUE(WriteSparseWav(file, c.dataBytes, c.rate));
+        SdlSound sound(options);
+        const auto start = SteadyClock::now();
+        sound.Play(file, kSoundSync);
+        EXPECT_GE(Since(start), 300ms);
+        EXPECT_TRUE(sound.IsPlaying());
+        const SdlSound::LastPlay atReturn = sound.Last();
+        EXPECT_FALSE(atReturn.usedDefault);
+        // Capped at the longest a file plays.
+        EXPECT_EQ(atReturn.frames, std::min<std::int64_t>(c.dataBytes / 2, 15ll * 60 * c.rate));
+        EXPECT_TRUE(AwaitFramesBeyond(sound, atReturn.framesDelivered));
+
+        switch (c.ending) {
+        case Ending::ByItself: {
+            ASSERT_TRUE(sound.WaitIdle(kHang));
+            const SdlSound::LastPlay last = sound.Last();
+            EXPECT_TRUE(last.heard);
+            EXPECT_EQ(last.framesDelivered, last.frames);
+            break;
+        }
+        case Ending::ByNextPlay:
+            // Async: the 0.6 s tone outlasts this service's wait limit.
+            sound.Play(m_tone, kSoundAsync);
+            ASSERT_TRUE(sound.WaitIdle(kHang)); // the long sound's device is gone too
+            EXPECT_TRUE(sound.Last().heard);
+            EXPECT_LT(sound.FramesDelivered() - sound.Last().framesDelivered, atReturn.frames);
+            break;
+        case Ending::ByStop:
+            sound.Stop();
+            EXPECT_FALSE(sound.IsPlaying());
+            ASSERT_TRUE(sound.WaitIdle(kHang));
+            EXPECT_FALSE(sound.Last().heard);
+            EXPECT_LT(sound.Last().framesDelivered, atReturn.frames);
+            break;
+        }
+    }
 }
 
 // Guards the shipped sound files: every name the talking clock asks for exists in exactly that case beside the
@@ -369,13 +498,14 @@ TEST_F(SdlSoundTest, TalkingClockSpeaksFromTheShippedFiles) {
 }
 
 #ifdef __linux__
-// Guards the idle clock waking for audio: once a sound has ended, no audio thread is left running.
+// Guards the idle clock waking for audio: once the sounds have ended, no audio thread is left running.
 TEST_F(SdlSoundTest, NoThreadIsLeftBetweenSounds) {
     const long before = ThreadCount();
     SdlSound sound;
-    sound.Play(m_tone, kSoundAsync);
+    sound.Play(m_tenMinutes, kSoundAsync);
     EXPECT_GT(ThreadCount(), before);
-    ASSERT_TRUE(sound.WaitIdle(3000ms));
+    sound.Play(m_tone, kSoundSync);
+    ASSERT_TRUE(sound.WaitIdle(kHang));
     EXPECT_EQ(ThreadCount(), before);
 }
 #endif
