@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace tl {
 namespace {
@@ -169,6 +172,58 @@ TEST_F(FrmCustomTest, CloseBoxUnloadsAndKeepsTheAlarm) {
     EXPECT_EQ(t.app().registry.Find<FrmCustom>(), nullptr);
     EXPECT_TRUE(face.light);
     EXPECT_TRUE(face.captions.empty());
+}
+
+} // namespace
+} // namespace tl
+
+namespace tl {
+namespace {
+
+// Guards the message as text, never markup: a message with tags shows its tags, a picture tag never reads its file
+// (a FIFO would block for good, /dev/zero until memory runs out), and deeply nested tables neither freeze nor crash.
+TEST_F(FrmCustomTest, MessageIsPlainTextWhateverItHolds) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto nested = [](int depth) {
+        return QString("<table><tr><td>").repeated(depth) + "x" + QString("</td></tr></table>").repeated(depth);
+    };
+    const QString messages[] = {
+        "<b>Bold</b>",
+        "Meet <John> at 5 & 6",
+        "<img src=\"/dev/zero\">",
+        "<img src=\"" + fifo + "\">",
+        nested(20),
+        nested(3000),
+        QString(350, QChar(u'W')),
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627 wake up"),
+        QStringLiteral("\u23f0 \U0001F600 train at 7"),
+    };
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.left(40).toStdString());
+        t.settings().MusicCustomBol = true;
+        t.settings().MusicCustom = message;
+        FrmCustom& c = Alert();
+        EXPECT_EQ(c.lblCustom->text(), message);
+        // Pixel for pixel what a plain-text label of the same box shows: the tags are there to read.
+        QLabel plain(message);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(c.lblCustom->font());
+        plain.setWordWrap(true);
+        plain.setAlignment(c.lblCustom->alignment());
+        plain.setPalette(c.lblCustom->palette());
+        plain.resize(c.lblCustom->size());
+        auto text = [](QWidget& w) {
+            QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+            return img;
+        };
+        EXPECT_EQ(text(*c.lblCustom), text(plain));
+        c.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
