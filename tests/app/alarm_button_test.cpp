@@ -9,6 +9,7 @@
 #include "support/alarm_fields.h"
 #include "support/recording_sound.h"
 #include "support/test_app.h"
+#include "ui/frm_about.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,12 +102,40 @@ TEST_F(AlarmButtonTest, AlertWhileTheDialogIsOpenIsUsable) {
     EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
     EXPECT_EQ(custom->parentWidget(), nullptr);
     EXPECT_EQ(custom->windowModality(), Qt::NonModal);
-    QTest::mouseClick(custom->cmdOk, Qt::LeftButton);
+    QTest::mouseClick(custom->windowHandle(), Qt::LeftButton, {},
+                      custom->cmdOk->mapTo(custom, custom->cmdOk->rect().center()));
     EXPECT_EQ(t.app().registry.Find<FrmCustom>(), nullptr);
     EXPECT_EQ(t.app().registry.Find<FrmMusic>(), nullptr); // OK of the alert unloads the set-up dialog too
     EXPECT_FALSE(main->LightVisible());
     EXPECT_FALSE(ended);
     EXPECT_TRUE(t.app().registry.Exists(main));
+}
+
+// Guards an alert while the about box is open: the box holds only the clock, so the alert window takes clicks and
+// the alarm can be ended without closing the box first.
+TEST_F(AlarmButtonTest, AlertOverTheAboutBoxTakesClicks) {
+    main->show();
+    main->SetLightVisible(true);
+    ArmForNow();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        FrmAbout* about = t.app().registry.Find<FrmAbout>();
+        ASSERT_NE(about, nullptr);
+        EXPECT_TRUE(about->isVisible());
+        main->Timer1().Fire();
+        FrmCustom* custom = t.app().registry.Find<FrmCustom>();
+        ASSERT_NE(custom, nullptr);
+        ASSERT_TRUE(custom->isVisible());
+        // Through the window system, where a modal window's block applies.
+        const QPoint ok = custom->cmdOk->mapTo(custom, custom->cmdOk->rect().center());
+        QTest::mouseClick(custom->windowHandle(), Qt::LeftButton, {}, ok);
+        EXPECT_EQ(t.app().registry.Find<FrmCustom>(), nullptr);
+        EXPECT_FALSE(main->LightVisible());
+        checked = true;
+        about->cmdOK().click();
+    });
+    main->YearButton();
+    EXPECT_TRUE(checked);
 }
 
 // Guards the status line: the longest status text fits its box at 1 and 2 device pixels per pixel with each shipped
