@@ -153,19 +153,26 @@ std::optional<LocalMoment> AlarmMomentOn(const Settings& s, int year, int month,
     return MomentOf(d, *h, s.MusicMin, s.MusicSec);
 }
 
-bool AlarmMissedSince(const Settings& s, const LocalMoment& previous, const LocalMoment& now) {
+std::int64_t WallMsBetween(const LocalMoment& from, const LocalMoment& to) {
+    return MsOf(to) - MsOf(from);
+}
+
+std::optional<LocalMoment> AlarmPassedBetween(const Settings& s, const LocalMoment& previous, const LocalMoment& now) {
     const std::int64_t prevMs = MsOf(previous);
     const std::int64_t nowMs = MsOf(now);
-    if (nowMs <= prevMs) return false; // the clock stood still or was set back
-    // The window reaches back at most 60 s, so the alarm's day is today or, just after midnight, yesterday.
+    if (nowMs <= prevMs) return std::nullopt; // the clock stood still or was set back
+    if (!Hour24(s)) return std::nullopt;
+    // Newest day first: the latest moment is the one that counts (a fortnight asleep passes two Saturdays).
     const QDate today(now.year, now.month, now.day);
-    for (const QDate& d : {today, today.addDays(-1)}) {
+    const QDate first = std::max(QDate(previous.year, previous.month, previous.day), today.addDays(-366));
+    for (QDate d = today; d.isValid() && d >= first; d = d.addDays(-1)) {
         const auto at = AlarmMomentOn(s, d.year(), d.month(), d.day());
         if (!at) continue;
         const std::int64_t alarmMs = MsOf(*at);
-        if (alarmMs > prevMs && alarmMs <= nowMs && nowMs - alarmMs <= 60000) return true;
+        if (alarmMs > prevMs && alarmMs <= nowMs) return at;
+        if (alarmMs <= prevMs) break; // every earlier day's moment is earlier still
     }
-    return false;
+    return std::nullopt;
 }
 
 FastSelectResult FastSelect(int entry, const LocalMoment& now) {

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace tl {
@@ -29,9 +30,18 @@ bool AlarmMatches(const Settings& s, const LocalMoment& now);
 // (another weekday, month or year, a field out of range, a name in the wrong case).
 std::optional<LocalMoment> AlarmMomentOn(const Settings& s, int year, int month, int day);
 
-// A tick that came late (a long synchronous sound, a busy machine) must not skip the alarm's second: true when the
-// alarm moment lies after the previous tick's reading and at most 60 s before now.
-bool AlarmMissedSince(const Settings& s, const LocalMoment& previous, const LocalMoment& now);
+// The latest alarm moment that lies after the previous tick's reading and at or before now, or nullopt. Between two
+// ticks the clock may have passed the alarm's second without a tick inside it: a long synchronous sound, a suspended
+// machine, a clock set forward, a daylight-saving gap that skips the alarm's hour. Readings are compared as local
+// wall-clock times; a clock that stood still or went back passes nothing. Looks back at most a year.
+std::optional<LocalMoment> AlarmPassedBetween(const Settings& s, const LocalMoment& previous, const LocalMoment& now);
+
+// Milliseconds from one local reading to another on the wall clock (negative when `to` is earlier).
+std::int64_t WallMsBetween(const LocalMoment& from, const LocalMoment& to);
+
+// An alarm passed by at most this much still rings; later, a ring would only startle (a laptop opened at noon does
+// not want its 7:00 alarm), so it is reported as missed instead.
+inline constexpr std::int64_t kLateRingLimitMs = 60 * 60 * 1000;
 
 // A fast-select entry's time: the present moment (to the minute) plus the entry's minutes, on the 12-hour clock, with
 // the names of the day it falls on. It depends on the entry and the present moment alone, so choosing entries in any

@@ -114,37 +114,51 @@ TEST(AlarmRulesTest, MatchTest) {
     EXPECT_TRUE(AlarmMatches(Alarm(12, 30, 0, "PM", "Sunday", "August", "2001"), At(2001, 8, 5, 12, 30, 0)));
 }
 
-struct MissedCase {
+struct PassedCase {
     const char* name;
     LocalMoment previous, now;
-    bool want;
+    std::optional<LocalMoment> want;
 };
 
-// Guards the late tick: an alarm second skipped by a long tick still fires, but only once, only within 60 s and never
-// for a moment before the previous reading.
-TEST(AlarmRulesTest, MissedSecondWindow) {
+// Guards the moments between two ticks: an alarm passed by a late tick, a suspend or a clock step is found (the latest
+// one, on its own day), one seen by the previous reading or not yet due is not, and a clock set back passes nothing.
+TEST(AlarmRulesTest, AlarmPassedBetweenTwoReadings) {
     const Settings alarm = Alarm(7, 5, 0, "PM", "Saturday", "August", "2001");
-    const MissedCase cases[] = {
-        {"skipped by a 3 s sound", At(2001, 8, 4, 19, 4, 58, 900), At(2001, 8, 4, 19, 5, 2, 100), true},
-        {"exactly 60 s late", At(2001, 8, 4, 19, 4, 59, 0), At(2001, 8, 4, 19, 6, 0, 0), true},
-        {"61 s late", At(2001, 8, 4, 19, 4, 59, 0), At(2001, 8, 4, 19, 6, 1, 0), false},
-        {"already seen by the previous tick", At(2001, 8, 4, 19, 5, 0, 50), At(2001, 8, 4, 19, 5, 3, 0), false},
-        {"not yet", At(2001, 8, 4, 19, 4, 58, 0), At(2001, 8, 4, 19, 4, 59, 900), false},
-        {"clock set back", At(2001, 8, 4, 19, 6, 0, 0), At(2001, 8, 4, 19, 5, 1, 0), false},
-        {"another Saturday of the month", At(2001, 8, 11, 19, 4, 58, 0), At(2001, 8, 11, 19, 5, 5, 0), true},
-        {"a Sunday", At(2001, 8, 5, 19, 4, 58, 0), At(2001, 8, 5, 19, 5, 5, 0), false},
+    const LocalMoment at = At(2001, 8, 4, 19, 5, 0);
+    const PassedCase cases[] = {
+        {"skipped by a 3 s sound", At(2001, 8, 4, 19, 4, 58, 900), At(2001, 8, 4, 19, 5, 2, 100), at},
+        {"61 s", At(2001, 8, 4, 19, 4, 59), At(2001, 8, 4, 19, 6, 0), at},
+        {"32 min asleep", At(2001, 8, 4, 19, 4, 0), At(2001, 8, 4, 19, 36, 0), at},
+        {"a day asleep", At(2001, 8, 3, 19, 0, 0), At(2001, 8, 4, 20, 0, 0), at},
+        {"a fortnight asleep: the latest Saturday", At(2001, 8, 4, 19, 0, 0), At(2001, 8, 18, 19, 10, 0),
+         At(2001, 8, 18, 19, 5, 0)},
+        {"landing exactly on the moment", At(2001, 8, 4, 19, 4, 59, 950), At(2001, 8, 4, 19, 5, 0), at},
+        {"already seen by the previous tick", At(2001, 8, 4, 19, 5, 0, 50), At(2001, 8, 4, 19, 5, 3), std::nullopt},
+        {"not yet", At(2001, 8, 4, 19, 4, 58), At(2001, 8, 4, 19, 4, 59, 900), std::nullopt},
+        {"clock set back an hour", At(2001, 8, 4, 19, 30, 0), At(2001, 8, 4, 18, 30, 0), std::nullopt},
+        {"clock set back over the moment", At(2001, 8, 4, 19, 6, 0), At(2001, 8, 4, 19, 5, 1), std::nullopt},
+        {"a Sunday", At(2001, 8, 5, 19, 4, 58), At(2001, 8, 5, 19, 5, 5), std::nullopt},
+        {"asleep from the last Saturday of August into September", At(2001, 8, 25, 20, 0, 0), At(2001, 9, 1, 20, 0, 0),
+         std::nullopt},
     };
-    for (const MissedCase& c : cases) {
+    for (const PassedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(AlarmMissedSince(alarm, c.previous, c.now), c.want);
+        const auto got = AlarmPassedBetween(alarm, c.previous, c.now);
+        ASSERT_EQ(got.has_value(), c.want.has_value());
+        if (got) {
+            EXPECT_EQ(WallMsBetween(*c.want, *got), 0);
+        }
     }
     // Just before midnight, seen just after it: the alarm's day is yesterday.
     const Settings late = Alarm(11, 59, 59, "PM", "Friday", "August", "2001");
-    EXPECT_TRUE(AlarmMissedSince(late, At(2001, 8, 3, 23, 59, 58), At(2001, 8, 4, 0, 0, 20)));
+    EXPECT_TRUE(AlarmPassedBetween(late, At(2001, 8, 3, 23, 59, 58), At(2001, 8, 4, 0, 0, 20)));
+    // Berlin's spring gap: the wall clock goes from 01:59:59 to 03:00:00, so a 2:30 AM alarm has no tick of its own.
+    const Settings gap = Alarm(2, 30, 0, "AM", "Sunday", "March", "2026");
+    EXPECT_TRUE(AlarmPassedBetween(gap, At(2026, 3, 29, 1, 59, 59, 900), At(2026, 3, 29, 3, 0, 0)));
     for (const Settings& bad :
          {Settings{}, Alarm(13, 5, 0, "PM", "Saturday", "August", "2001"),
           Alarm(7, 5, 0, "Pm", "Saturday", "August", "2001"), Alarm(7, 5, 0, "PM", "SATURDAY", "August", "2001")})
-        EXPECT_FALSE(AlarmMissedSince(bad, At(2001, 8, 4, 19, 4, 58), At(2001, 8, 4, 19, 5, 2)));
+        EXPECT_FALSE(AlarmPassedBetween(bad, At(2001, 8, 4, 19, 4, 58), At(2001, 8, 4, 19, 5, 2)));
 }
 
 struct FastCase {
