@@ -153,6 +153,7 @@ void FrmCustom::cmdOk_Click() {
     face.SetLightVisible(false);
     face.SetStatusCaption(kAlarmNotSet);
     m_app.notifier.Close();
+    m_app.sound.Stop(); // a long alarm sound plays on after its synchronous play returned
     if (FrmMusic* music = m_app.registry.Find<FrmMusic>()) music->Unload();
     Unload();
 }
@@ -168,6 +169,7 @@ void FrmCustom::Snooze(int minutes) {
     face.SetStatusCaption(AlarmSnoozeStatusText(m_app.settings));
     face.SetLightVisible(true);
     m_app.notifier.Close();
+    m_app.sound.Stop();
     hide();
 }
 

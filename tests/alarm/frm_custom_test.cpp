@@ -4,6 +4,7 @@
 #include "alarm/frm_music.h"
 #include "support/alarm_fields.h"
 #include "support/fake_main_face.h"
+#include "support/recording_sound.h"
 #include "support/test_app.h"
 
 #include <QApplication>
@@ -179,6 +180,16 @@ TEST_F(FrmCustomTest, CloseBoxUnloadsAndKeepsTheAlarm) {
 
 namespace tl {
 namespace {
+
+// Guards answering the alert: OK and a snooze silence an alarm sound that plays on after its synchronous play.
+TEST_F(FrmCustomTest, AnsweringStopsTheSound) {
+    RecordingSound sound;
+    t.sound.target = &sound;
+    Alert().Snooze(5);
+    EXPECT_EQ(sound.Stops(), 1);
+    Alert().cmdOk->click();
+    EXPECT_EQ(sound.Stops(), 2);
+}
 
 // Guards the message as text, never markup: a message with tags shows its tags, a picture tag never reads its file
 // (a FIFO would block for good, /dev/zero until memory runs out), and deeply nested tables neither freeze nor crash.

@@ -25,6 +25,9 @@ public:
         if (m_onPlay) m_onPlay(fileName, flags);
     }
 
+    void Stop() override { ++m_stops; }
+    int Stops() const { return m_stops; }
+
     void OnPlay(PlayHook hook) { m_onPlay = std::move(hook); }
     const std::vector<Call>& Calls() const { return m_calls; }
     QStringList Files() const {
@@ -38,6 +41,7 @@ public:
 private:
     std::vector<Call> m_calls;
     PlayHook m_onPlay;
+    int m_stops = 0;
 };
 
 } // namespace tl

@@ -83,6 +83,9 @@ public:
     void Play(const QString& file, unsigned flags) override {
         if (target) target->Play(file, flags);
     }
+    void Stop() override {
+        if (target) target->Stop();
+    }
     ISound* target = nullptr;
 };
 
