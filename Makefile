@@ -59,7 +59,10 @@ clean:
 ASAN_BUILD ?= build-asan
 SAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 SAN_SUPP := $(CURDIR)/tests/sanitizers.supp
-SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:verify_asan_link_order=0:strict_string_checks=0 \
+# The suppressions match function names, which only llvm-symbolizer gives (llvm-14, from test-deps); a PATH without it
+# must not turn every suppressed leak into a failure.
+SYMBOLIZER ?= $(firstword $(wildcard /usr/lib/llvm-14/bin/llvm-symbolizer) $(shell command -v llvm-symbolizer))
+SAN_ENV := ASAN_SYMBOLIZER_PATH=$(SYMBOLIZER) LSAN_SYMBOLIZER_PATH=$(SYMBOLIZER) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:verify_asan_link_order=0:strict_string_checks=0 \
     LSAN_OPTIONS=suppressions=$(SAN_SUPP):print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

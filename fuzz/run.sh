@@ -6,6 +6,14 @@ build=$1
 seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
+# The leak suppressions name functions: without a symbolizer no frame has a name, and Qt's font cache fails the run.
+# Clang's own (llvm-14) first, as a bare machine's PATH may hold none.
+symbolizer=${ASAN_SYMBOLIZER_PATH:-}
+for s in /usr/lib/llvm-14/bin/llvm-symbolizer "$(command -v llvm-symbolizer || true)"; do
+    if [ -z "$symbolizer" ] && [ -x "$s" ]; then symbolizer=$s; fi
+done
+[ -x "$symbolizer" ] || { echo "FAIL: no llvm-symbolizer (scripts/install-deps.sh --fuzz installs llvm-14)"; exit 1; }
+export ASAN_SYMBOLIZER_PATH=$symbolizer
 status=0
 for target in "$@"; do
     work="$build/corpus/$target"
