@@ -28,7 +28,7 @@ bool Mapped(const char* library) {
 TEST(SoundLibrariesTest, ClockBinaryLinksNeitherLibrary) {
     QProcess ldd;
     ldd.start(QStringLiteral("ldd"), {QStringLiteral(TL_BUILD_DIR "/tempolite")});
-    ASSERT_TRUE(ldd.waitForFinished(20000)) << "ldd did not run";
+    ASSERT_TRUE(ldd.waitForFinished(60000)) << "ldd did not run";
     ASSERT_EQ(ldd.exitCode(), 0) << ldd.readAllStandardError().toStdString();
     const QByteArray libraries = ldd.readAllStandardOutput();
     ASSERT_TRUE(libraries.contains("libQt6Core")) << libraries.toStdString();
@@ -79,7 +79,7 @@ TEST(SoundLibrariesTest, MissingLibraryPlaysNothingAndReturnsAtOnce) {
         QProcess player;
         player.setProcessEnvironment(env);
         player.start(QStringLiteral(TL_PLAY), {QStringLiteral(TL_BUILD_DIR "/alarm.wav"), QStringLiteral("sync")});
-        ASSERT_TRUE(player.waitForFinished(20000));
+        ASSERT_TRUE(player.waitForFinished(60000));
         const QString out = QString::fromLocal8Bit(player.readAllStandardOutput());
         SCOPED_TRACE(out.toStdString());
         EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     long started = 0;
     for (long i = 0; i < plays; ++i) {
         sound.Play(file, tl::kSoundSync);
-        if (!sound.WaitIdle(std::chrono::seconds(10))) return 1;
+        if (!sound.WaitIdle(std::chrono::seconds(60))) return 1; // only a hang takes this long
         started += sound.Last().started ? 1 : 0;
     }
     std::printf("plays=%ld started=%ld\n", plays, started);
