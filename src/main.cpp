@@ -1,9 +1,11 @@
 // Wiring only: the command line, the display check, one clock per session, the real services, the App, and start-up.
 #include "app/startup.h"
 #include "face/app.h"
+#include "platform/dbus_notifier.h"
 #include "platform/display_check.h"
 #include "platform/paths.h"
 #include "platform/sdl_sound.h"
+#include "platform/session_bus.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>
@@ -24,6 +26,8 @@ void ParseCommandLine(QCommandLineParser& parser, const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything can touch D-Bus: a bus the session names, or none (never one autolaunched for us).
+    tl::ChooseSessionBus();
     Q_INIT_RESOURCE(resources);
     QCoreApplication::setApplicationName(QStringLiteral("Tempolite"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
     tl::QtFileChooser files;
     tl::RealProcess process;
     tl::SettingsStore store;
-    tl::NullNotifier notifier;
+    tl::DbusNotifier notifier;
     tl::App app{{clock, *sound, pump, messages, urls, files, process, store, notifier, tl::ProgramFolder()},
                 tl::Settings{},
                 {},
