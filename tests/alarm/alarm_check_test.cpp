@@ -156,6 +156,7 @@ TEST_F(AlarmCheckTest, LateTickStillFiresButNotTheFirstTick) {
 // Guards the alert's first paint: the synchronous sound starts only once the alert window is on screen and painted
 // (the pump's single DoEvents runs no Qt event here, as a window manager that has not mapped the window yet).
 TEST_F(AlarmCheckTest, WindowAlertIsPaintedBeforeItsSound) {
+    t.pump.windowEvents = true;
     bool paintedAtPlay = false;
     sound.OnPlay([&](const QString&, unsigned) {
         const FrmCustom* custom = t.app().registry.Find<FrmCustom>();

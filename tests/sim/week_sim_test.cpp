@@ -242,9 +242,9 @@ struct StepCase {
 };
 
 // Guards the tick across clock changes: a clock set back an hour or on a day, and both of Berlin's daylight-saving
-// changes read through the real zone. The alarm fires at each moment the clock shows its time (twice when an hour
-// comes round again), never at the change itself; every top of the hour the clock shows chimes, skipped ones do not;
-// the display shows the new reading from the first tick on.
+// changes read through the real zone. The alarm rings once for its moment (not again when an hour comes round
+// again), never at the change itself; every top of the hour the clock shows chimes, skipped ones do not; the display
+// shows the new reading from the first tick on.
 TEST(ClockChangeTest, StepsAndDaylightSavingChanges) {
     const StepCase cases[] = {
         {"back an hour",
@@ -259,7 +259,7 @@ TEST(ClockChangeTest, StepsAndDaylightSavingChanges) {
          -kHour,
          kHour + 30 * kMinute + 30 * kSecond,
          {"2026-12-29 10:00:00.020", "2026-12-29 10:00:00.020", "2026-12-29 11:00:00.020"},
-         {"2026-12-29 10:15:00.020", "2026-12-29 10:15:00.020"}},
+         {"2026-12-29 10:15:00.020"}},
         {"forward a day",
          nullptr,
          kNoZone,
@@ -300,7 +300,7 @@ TEST(ClockChangeTest, StepsAndDaylightSavingChanges) {
          0,
          0,
          {"2026-10-25 02:00:00.020", "2026-10-25 03:00:00.020"},
-         {"2026-10-25 02:59:30.020", "2026-10-25 02:59:30.020"}},
+         {"2026-10-25 02:59:30.020"}},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,9 +32,12 @@ void CountingPump::DoEvents() {
 }
 
 void CountingPump::DoEventsUntil(const std::function<bool()>& done, int maxMs) {
+    (void)maxMs;
     ++untilCount;
     DoEvents();
-    QtEventPump().DoEventsUntil(done, maxMs);
+    // Window events and painting, but no timer: a real timer of the clock must not fire inside a test's tick.
+    for (int round = 0; windowEvents && round < 10 && !done(); ++round)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
 TempConfigHome::TempConfigHome() {

@@ -45,8 +45,10 @@ public:
 class CountingPump final : public IEventPump {
 public:
     void DoEvents() override;
-    // Counts as one DoEvents, then runs Qt's events for real until `done` (offscreen windows paint at once).
+    // Counts as one DoEvents; with windowEvents, then runs Qt's window events without timers until `done`
+    // (offscreen windows paint from them).
     void DoEventsUntil(const std::function<bool()>& done, int maxMs) override;
+    bool windowEvents = false;
     int count = 0;
     int untilCount = 0;
     std::function<void()> onDoEvents;
