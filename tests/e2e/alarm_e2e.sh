@@ -6,7 +6,8 @@ set -euo pipefail
 build=$1
 export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
 . "$E2E_LIB"
-Needs xvfb-run dbus-run-session faketime xwininfo xdotool
+Needs xvfb-run dbus-run-session xwininfo xdotool
+NeedsLibfaketime
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -35,7 +36,7 @@ MusicCustomBol=True
 MusicCustom=Leave for the train
 CONF
 export XDG_CONFIG_HOME=$work/$kind FAKETIME_DONT_FAKE_MONOTONIC=1
-faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/$kind.log" 2>&1 &
+FAKETIME='@2026-12-09 09:05:03' LD_PRELOAD=$LIBFAKETIME "$build/tempolite" >"$work/$kind.log" 2>&1 &
 app=$!
 finish() { kill "$app" 2>/dev/null || true; }
 trap finish EXIT

@@ -8,7 +8,8 @@ set -euo pipefail
 build=$1
 export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
 . "$E2E_LIB"
-Needs xvfb-run dbus-run-session faketime xwininfo xprop openbox import convert identify sox pulseaudio pactl parec
+Needs xvfb-run dbus-run-session xwininfo xprop openbox import convert identify sox pulseaudio pactl parec
+NeedsLibfaketime
 . "$(dirname "$0")/../support/private_pulse.sh"
 work=$(mktemp -d)
 recorder=""
@@ -53,7 +54,7 @@ CONF
 StartWindowManager "$work/openbox.log"
 trap 'kill "$wm_pid" 2>/dev/null || true' EXIT
 export XDG_CONFIG_HOME=$work/config FAKETIME_DONT_FAKE_MONOTONIC=1 SDL_AUDIODRIVER=pulseaudio
-faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/app.log" 2>&1 &
+FAKETIME='@2026-12-09 09:05:03' LD_PRELOAD=$LIBFAKETIME "$build/tempolite" >"$work/app.log" 2>&1 &
 app=$!
 trap 'kill "$app" "$wm_pid" 2>/dev/null || true' EXIT
 

@@ -8,12 +8,7 @@ build=$1
 export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
 . "$E2E_LIB"
 Needs xvfb-run dbus-run-session xwininfo import compare
-# The library itself: the faketime command would pass a fixed time that wins over the file.
-export LIBFAKETIME=""
-for f in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
-    if [ -z "$LIBFAKETIME" ] && [ -e "$f" ]; then LIBFAKETIME=$f; fi
-done
-[ -n "$LIBFAKETIME" ] || { echo "SKIP: libfaketime is not installed (scripts/install-deps.sh --test)"; exit 77; }
+NeedsLibfaketime
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"

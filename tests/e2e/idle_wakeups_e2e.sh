@@ -6,7 +6,8 @@ set -euo pipefail
 build=$1
 export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
 . "$E2E_LIB"
-Needs xvfb-run dbus-run-session faketime xwininfo
+Needs xvfb-run dbus-run-session xwininfo
+NeedsLibfaketime
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,14 +18,11 @@ build=$1; work=$2
 mkdir -p "$work/config/Tempolite"
 printf '[StartUp]\nShowSec=True\nBlink=True\nHourlyPlay=True\nLightOn=False\n' >"$work/config/Tempolite/Tempolite.conf"
 export XDG_CONFIG_HOME=$work/config FAKETIME_DONT_FAKE_MONOTONIC=1
-faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/log" 2>&1 &
+FAKETIME='@2026-12-09 09:05:03' LD_PRELOAD=$LIBFAKETIME "$build/tempolite" >"$work/log" 2>&1 &
 app=$!
 trap 'kill "$app" 2>/dev/null || true' EXIT
 WaitWindow Main "$work/log" >/dev/null || exit $?
-# faketime may run the program as its child: count the clock's own threads.
 clock=$app
-child=$(cat /proc/"$app"/task/*/children 2>/dev/null | awk '{print $1; exit}')
-[ -n "$child" ] && clock=$child
 switches() {
     cat /proc/"$clock"/task/*/status 2>/dev/null |
         awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print s + 0 }'

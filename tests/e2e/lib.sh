@@ -9,6 +9,20 @@ Needs() {
     done
 }
 
+# NeedsLibfaketime: exports LIBFAKETIME, libfaketime's multi-threaded library, or skips the test (status 77). The
+# scripts preload it themselves (FAKETIME=<spec> LD_PRELOAD=$LIBFAKETIME program &), so that $! is the program. The
+# faketime command is not used: it keeps a semaphore named by its own pid in /dev/shm, which a run ended by a signal
+# leaves behind, and a later run that gets the same pid fails on it ("sem_open: File exists").
+NeedsLibfaketime() {
+    local f
+    LIBFAKETIME=""
+    for f in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
+        if [ -z "$LIBFAKETIME" ] && [ -e "$f" ]; then LIBFAKETIME=$f; fi
+    done
+    [ -n "$LIBFAKETIME" ] || { echo "SKIP: libfaketime is not installed (scripts/install-deps.sh --test)"; exit 77; }
+    export LIBFAKETIME
+}
+
 # RunUnderX <script> [args...]: bash <script> under a virtual X server and in a D-Bus session bus, both its own.
 # The server gets a number of its own (other runs on this machine start theirs from :99 at the same time) and no
 # reset when a short-lived client such as xwininfo leaves (a client connecting during the reset is refused). The bus

@@ -7,7 +7,8 @@ build=$1
 check=$2
 export E2E_LIB=$(cd "$(dirname "$0")" && pwd)/lib.sh
 . "$E2E_LIB"
-Needs xvfb-run dbus-run-session faketime xwininfo xdotool import
+Needs xvfb-run dbus-run-session xwininfo xdotool import
+NeedsLibfaketime
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config"
@@ -17,7 +18,7 @@ set -euo pipefail
 . "$E2E_LIB"
 build=$1; check=$2; work=$3
 export XDG_CONFIG_HOME=$work/config FAKETIME_DONT_FAKE_MONOTONIC=1
-faketime -f '@2026-12-09 09:05:03' "$build/tempolite" >"$work/app.log" 2>&1 &
+FAKETIME='@2026-12-09 09:05:03' LD_PRELOAD=$LIBFAKETIME "$build/tempolite" >"$work/app.log" 2>&1 &
 app=$!
 finish() { kill "$app" 2>/dev/null || true; }
 trap finish EXIT
