@@ -2,14 +2,21 @@
 
 #include "platform/convert.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -161,18 +168,120 @@ bool Same(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// What the file looked like when it was read, to see whether it has changed since.
+// The clock's own settings take a few hundred bytes; a file far beyond that is not ours to parse (a 20 MB file of
+// 400,000 lines cost 190 MB for the whole run) and is refused like a file that is not text.
+constexpr qint64 kMaxFileBytes = 1 << 20;
+
+// What the file looked like when it was read, to see whether it has changed since. Only a regular file exists here:
+// a FIFO, device, socket or folder at the path (or where a link there points) is never opened.
 struct Stamp {
     bool exists = false;
     qint64 size = 0;
-    qint64 modifiedMs = 0;
+    qint64 modifiedNs = 0;
     bool operator==(const Stamp&) const = default;
 };
 
+Stamp StampOf(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return {};
+    return {true, static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + static_cast<qint64>(st.st_mtim.tv_nsec)};
+}
+
 Stamp StampOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return {};
-    return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return StampOf(st);
+}
+
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+    if (S_ISFIFO(mode)) return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    return QStringLiteral("not an ordinary file");
+}
+
+// Where a save may put the file: the path itself, or where its symbolic links lead, but only to a regular file, or
+// to a name not taken yet in a folder the user owns. Anything else (a device such as /dev/null, a FIFO, a socket, a
+// folder) would be replaced by a regular file by the rename that ends a save; the user put it there on purpose.
+bool SaveTarget(const QString& path, QString* target, QString* why) {
+    const QString leftAlone = QStringLiteral(", so nothing was saved and it is left as it is.");
+    QString current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        const QByteArray name = QFile::encodeName(current);
+        const QString shown =
+            hop == 0 ? Native(path) : QStringLiteral("%1 points at %2, which").arg(Native(path), Native(current));
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0) {
+            const int error = errno;
+            if (error != ENOENT) {
+                *why = QStringLiteral("%1 cannot be examined: %2")
+                           .arg(Native(current), QString::fromLocal8Bit(std::strerror(error)));
+                return false;
+            }
+            if (hop > 0) {
+                const QString folder = QFileInfo(current).absolutePath();
+                struct stat fs {};
+                if (::stat(QFile::encodeName(folder).constData(), &fs) != 0 || !S_ISDIR(fs.st_mode)) {
+                    *why = QStringLiteral("%1 points at %2, in a folder that does not exist%3")
+                               .arg(Native(path), Native(current), leftAlone);
+                    return false;
+                }
+                if (fs.st_uid != ::geteuid()) {
+                    *why = QStringLiteral("%1 points at %2, in the folder %3 that belongs to another user%4")
+                               .arg(Native(path), Native(current), Native(folder), leftAlone);
+                    return false;
+                }
+            }
+            *target = current;
+            return true;
+        }
+        if (S_ISREG(st.st_mode)) {
+            *target = current;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            *why = QStringLiteral("%1 is %2, not a file%3").arg(shown, KindOf(st.st_mode), leftAlone);
+            return false;
+        }
+        QByteArray buffer(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), buffer.data(), static_cast<size_t>(buffer.size()));
+        if (n < 0 || n >= buffer.size()) {
+            *why = QStringLiteral("The link %1 cannot be read%2").arg(Native(current), leftAlone);
+            return false;
+        }
+        const QString to = QFile::decodeName(buffer.left(n));
+        current = QDir::cleanPath(QDir::isAbsolutePath(to) ? to : QFileInfo(current).absolutePath() + u'/' + to);
+    }
+    *why = QStringLiteral("%1 is a chain of too many symbolic links%2").arg(Native(path), leftAlone);
+    return false;
+}
+
+// A save killed between writing its temporary file and renaming it leaves "<name>.XXXXXX" beside the file, six
+// random ASCII letters. Ours, regular and older than a minute, such a file is no save in progress: one clock saves
+// at a time and a save takes milliseconds. Six lower-case letters are spared: "Tempolite.conf.backup" is more likely
+// a person's copy than one of ours (1 in 64 of ours is left for good).
+void RemoveStaleTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    const QRegularExpression ours(
+        QStringLiteral("^%1\\.(?=[a-z]*[A-Z])[A-Za-z]{6}$").arg(QRegularExpression::escape(info.fileName())));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!ours.match(QFile::decodeName(entry->d_name)).hasMatch()) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime <= 60) continue;
+        ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // Strict: a stray byte, a cut, overlong or surrogate sequence, or a UTF-16 byte-order mark is an error. An initial
@@ -210,21 +319,47 @@ struct SettingsStore::Document {
     Stamp stamp;
     bool loaded = false;
     bool dirty = false;
-    // The file is not UTF-8 text (UTF-16, a legacy code page, binary): it gives no keys and is never written over,
-    // as rewriting it line by line would mangle what it holds.
-    bool foreign = false;
+    // Why a save must leave the file as it is, empty when it may be replaced. A file that is not UTF-8 text (UTF-16,
+    // a legacy code page, binary) or is far too large for settings gives no keys and is never written over: rewriting
+    // it line by line would mangle it, and replacing it would lose what the user keeps there.
+    QString keepAsItIs;
 
     void Load(const QString& path) {
         lines.clear();
         dirty = false;
         loaded = true;
-        foreign = false;
-        stamp = StampOf(path);
-        QFile f(path);
-        if (!stamp.exists || !f.open(QIODevice::ReadOnly)) return;
-        const QByteArray data = f.readAll();
+        keepAsItIs.clear();
+        stamp = {};
+        // Only a regular file is opened (opening a device can act on it), and without blocking, so that a FIFO put
+        // there between the look and the open cannot hold the start either.
+        const QByteArray name = QFile::encodeName(path);
+        struct stat before {};
+        if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode)) return;
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return;
+        }
+        stamp = StampOf(st);
+        QFile f;
+        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return;
+        }
+        const auto tooLarge = [&] {
+            keepAsItIs = QStringLiteral("The file there is larger than 1 MiB, far more than the clock's settings "
+                                        "take, so it was not read and is left as it is. Move it away, or shorten "
+                                        "it, for the clock to save its settings there.");
+        };
+        if (st.st_size > kMaxFileBytes) return tooLarge();
+        const QByteArray data = f.read(kMaxFileBytes + 1); // it may have grown since
+        if (data.size() > kMaxFileBytes) return tooLarge();
         if (!IsUtf8(data)) {
-            foreign = true;
+            keepAsItIs = QStringLiteral("The file there is not UTF-8 text, so it was not read and is left as it is. "
+                                        "Save it as UTF-8 text, or move it away, for the clock to save its settings "
+                                        "there.");
             return;
         }
         qsizetype start = 0;
@@ -336,26 +471,28 @@ bool SettingsStore::Commit(QString* reason) {
         *m_doc = *m_saved; // drop the writes, so a later commit cannot carry half of them
         return false;
     };
-    if (doc.foreign)
-        return fail(QStringLiteral("The file there is not UTF-8 text, so it was not read and is left as it is. Save "
-                                   "it as UTF-8 text, or move it away, for the clock to save its settings there."));
+    if (!doc.keepAsItIs.isEmpty()) return fail(doc.keepAsItIs);
     LetOversizeWritesFail();
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
-    if (QFileInfo(m_path).isDir())
-        return fail(QStringLiteral("%1 is a folder, not a file.").arg(QDir::toNativeSeparators(m_path)));
+    if (!QDir().mkpath(folder)) return fail(QStringLiteral("The folder %1 cannot be created.").arg(Native(folder)));
+    QString target, why;
+    if (!SaveTarget(m_path, &target, &why)) return fail(why);
 
     const QByteArray data = doc.Serialize();
-    QSaveFile file(m_path);
+    // Never more than the next start would read back.
+    if (data.size() > kMaxFileBytes)
+        return fail(QStringLiteral("The settings would take more than 1 MiB, more than the clock reads back, so "
+                                   "nothing was saved."));
+    RemoveStaleTemporaries(target);
+    QSaveFile file(target);
     file.setDirectWriteFallback(false); // replace whole or not at all
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("The file cannot be written: %1").arg(file.errorString()));
     // QSaveFile::commit ignores a buffer flush that fails on close (a full disk), so flush and check first.
     if (file.write(data) != data.size() || !file.flush()) {
-        const QString why = file.errorString();
+        const QString error = file.errorString();
         file.cancelWriting();
-        return fail(QStringLiteral("The file cannot be written: %1").arg(why));
+        return fail(QStringLiteral("The file cannot be written: %1").arg(error));
     }
     if (!file.commit()) return fail(QStringLiteral("The file cannot be written: %1").arg(file.errorString()));
 

@@ -5,6 +5,12 @@
 // unreportable and values inexact. Any file content reads without a crash (junk lines are kept as they are and give
 // no keys); a commit replaces the file whole or not at all.
 //
+// The path may be a symbolic link to a regular file, or to a name not taken yet in a folder the user owns. A device
+// (a link to /dev/null, to stop saving), a FIFO, a socket or a folder is never opened for reading and never replaced:
+// the commit fails and says why. A file above 1 MiB is refused like one that is not UTF-8 text (no keys, never written
+// over), and a commit never writes more than that. A commit removes the temporaries that earlier saves, killed
+// half way, left beside the file.
+//
 // Values are written plainly ("Theme=Digital Age") unless they need quoting: leading or trailing blanks, a leading
 // double quote or control characters. Quoted values take \\ \" \n \r \t and \xHH escapes; unquoted values are taken
 // literally, blanks around them ignored, so hand-written Windows paths keep their backslashes.

@@ -9,9 +9,20 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tl {
@@ -54,7 +65,7 @@ QByteArray RandomBytes(unsigned seed, int size) {
 
 // Guards reading (and then saving over) files the clock did not write: none may crash or lose the section.
 TEST(SettingsStoreTest, HostileFilesReadWithoutCrash) {
-    const QByteArray mb(1 << 20, 'v');
+    const QByteArray nearlyMb((1 << 20) - 64, 'v'); // the file stays within the 1 MiB the store reads
     const struct {
         const char* name;
         QByteArray content;
@@ -70,7 +81,8 @@ TEST(SettingsStoreTest, HostileFilesReadWithoutCrash) {
         {"backslashes unquoted", "[StartUp]\nSkinPath=C:\\new\\skins\n", "SkinPath", "C:\\new\\skins"},
         {"crlf lines", "[StartUp]\r\nTheme=Digital\r\n", "Theme", "Digital"},
         {"cr lines", "[StartUp]\rTheme=Digital\r", "Theme", "Digital"},
-        {"megabyte value", "[StartUp]\nMusicCustom=" + mb + "\nTheme=After\n", "MusicCustom", QString::fromLatin1(mb)},
+        {"value near the size limit", "[StartUp]\nMusicCustom=" + nearlyMb + "\nTheme=After\n", "MusicCustom",
+         QString::fromLatin1(nearlyMb)},
         {"no section", "Theme=Digital\n", "Theme", std::nullopt},
         {"other section", "[Elsewhere]\nTheme=Digital\n", "Theme", std::nullopt},
         {"section in other case", "[startup]\nTheme=Digital\n", "Theme", "Digital"},
@@ -370,6 +382,346 @@ TEST(SettingsStoreTest, FailedCommitKeepsThePreviousFile) {
     EXPECT_FALSE(out.isEmpty()); // the reason
     EXPECT_EQ(home.ReadSettingsFile(), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Tempolite.conf"}); // no leftovers
+}
+
+// What a path is, without following a link: enough to see that nothing replaced or changed it.
+struct Node {
+    bool exists = false;
+    mode_t type = 0;
+    ino_t inode = 0;
+    dev_t rdev = 0;
+    off_t size = 0;
+    bool operator==(const Node&) const = default;
+};
+
+void PrintTo(const Node& n, std::ostream* os) {
+    *os << (n.exists ? "" : "missing ") << "type " << std::oct << n.type << std::dec << " inode " << n.inode << " rdev "
+        << n.rdev << " size " << n.size;
+}
+
+Node NodeAt(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {true, static_cast<mode_t>(st.st_mode & S_IFMT), st.st_ino, st.st_rdev,
+            S_ISDIR(st.st_mode) ? 0 : st.st_size};
+}
+
+// A listening-less UNIX socket node at the path; it outlives the descriptor, which is closed at once.
+bool MakeSocket(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un addr{};
+    if (name.size() >= static_cast<qsizetype>(sizeof addr.sun_path)) return false;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool MakeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A private device node with /dev/null's numbers, so no test ever acts on the machine's own.
+bool MakeDevice(const QString& path) {
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+bool Link(const QString& to, const QString& at) {
+    return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Guards the save's rename against what the settings path points at: a link to a device (a link to /dev/null is how
+// people stop a program saving; as root the machine's /dev/null was replaced by a 606-byte file), a FIFO, a socket
+// or a folder, whether at the path or where a link leads, was silently replaced by a regular file. A link may lead
+// only to a regular file or to a new name in a folder the user owns; the save then writes there and keeps the link.
+TEST(SettingsStoreTest, SaveReplacesOnlyARegularFileOrANewOneInAFolderOfOurs) {
+    const bool root = ::geteuid() == 0;
+    enum class Want { Refused, SavedThere };
+    const struct {
+        const char* name;
+        // Makes the settings path (and what it points at, under `elsewhere`); returns the file the save should
+        // write, or an empty string when it must refuse. false: this machine cannot make the case.
+        std::function<bool(const QString& path, const QString& elsewhere, QString* savedAt)> make;
+        Want want;
+        const char* reasonHas;
+        bool privileged = false; // mknod and chown: as root only, and not in every container
+    } cases[] = {
+        {"link to a device",
+         [](const QString& p, const QString& e, QString*) { return MakeDevice(e + "/null") && Link(e + "/null", p); },
+         Want::Refused, "a device"},
+        {"device at the path", [](const QString& p, const QString&, QString*) { return MakeDevice(p); }, Want::Refused,
+         "a device"},
+        {"link to a FIFO",
+         [](const QString& p, const QString& e, QString*) { return MakeFifo(e + "/pipe") && Link(e + "/pipe", p); },
+         Want::Refused, "FIFO"},
+        {"FIFO at the path", [](const QString& p, const QString&, QString*) { return MakeFifo(p); }, Want::Refused,
+         "FIFO"},
+        {"link to a socket",
+         [](const QString& p, const QString& e, QString*) { return MakeSocket(e + "/sock") && Link(e + "/sock", p); },
+         Want::Refused, "a socket"},
+        {"socket at the path", [](const QString& p, const QString&, QString*) { return MakeSocket(p); }, Want::Refused,
+         "a socket"},
+        {"link to a folder",
+         [](const QString& p, const QString& e, QString*) { return QDir().mkdir(e + "/dir") && Link(e + "/dir", p); },
+         Want::Refused, "a folder"},
+        {"link to a link to a FIFO",
+         [](const QString& p, const QString& e, QString*) {
+             return MakeFifo(e + "/pipe") && Link("pipe", e + "/hop") && Link(e + "/hop", p);
+         },
+         Want::Refused, "FIFO"},
+        {"link to a new name in a folder of another user",
+         [root](const QString& p, const QString& e, QString*) {
+             return root && QDir().mkdir(e + "/theirs") &&
+                    ::chown(QFile::encodeName(e + "/theirs").constData(), 65534, 65534) == 0 &&
+                    Link(e + "/theirs/Tempolite.conf", p);
+         },
+         Want::Refused, "another user", true},
+        {"link into a folder that does not exist",
+         [](const QString& p, const QString& e, QString*) { return Link(e + "/gone/Tempolite.conf", p); },
+         Want::Refused, "does not exist"},
+        {"link to a new name in a folder of ours",
+         [](const QString& p, const QString& e, QString* at) {
+             *at = e + "/clock.ini";
+             return Link(*at, p);
+         },
+         Want::SavedThere, ""},
+        {"link to a regular file",
+         [](const QString& p, const QString& e, QString* at) {
+             *at = e + "/clock.ini";
+             QFile f(*at);
+             return f.open(QIODevice::WriteOnly) && f.write("[StartUp]\nShowSec=True\n") > 0 && Link(*at, p);
+         },
+         Want::SavedThere, ""},
+        {"relative link through a link to a regular file",
+         [](const QString& p, const QString& e, QString* at) {
+             *at = e + "/clock.ini";
+             QFile f(*at);
+             return f.open(QIODevice::WriteOnly) && f.write("[StartUp]\nShowSec=True\n") > 0 &&
+                    Link("clock.ini", e + "/hop") && Link(e + "/hop", p);
+         },
+         Want::SavedThere, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigHome home;
+        QTemporaryDir elsewhere;
+        const QString path = home.SettingsFile();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QString savedAt;
+        if (!c.make(path, elsewhere.path(), &savedAt)) {
+            if (c.privileged) {
+                std::fprintf(stderr, "skipped \"%s\": this user cannot make it\n", c.name);
+            } else {
+                ADD_FAILURE() << "cannot make the case";
+            }
+            continue;
+        }
+        const QString folder = QFileInfo(path).absolutePath();
+        const QStringList entriesBefore = Entries(folder), elsewhereBefore = Entries(elsewhere.path());
+        QStringList nodes{path};
+        for (const QString& name : elsewhereBefore)
+            nodes << elsewhere.path() + u'/' + name;
+        std::vector<Node> before;
+        for (const QString& n : nodes)
+            before.push_back(NodeAt(n));
+
+        SettingsStore store;
+        store.Write(kSection, "Theme", "New");
+        QString reason;
+        const bool saved = store.Commit(&reason);
+        if (c.want == Want::Refused) {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(reason.contains(c.reasonHas)) << reason.toStdString();
+            EXPECT_TRUE(reason.contains("left as it is")) << reason.toStdString();
+            for (qsizetype i = 0; i < nodes.size(); ++i)
+                EXPECT_EQ(NodeAt(nodes[i]), before[static_cast<size_t>(i)]) << nodes[i].toStdString();
+            EXPECT_EQ(Entries(folder), entriesBefore);
+            EXPECT_EQ(Entries(elsewhere.path()), elsewhereBefore);
+        } else {
+            ASSERT_TRUE(saved) << reason.toStdString();
+            EXPECT_EQ(NodeAt(path).type, S_IFLNK); // the link stays, the file it leads to is written
+            EXPECT_EQ(NodeAt(savedAt).type, S_IFREG);
+            EXPECT_EQ(Entries(folder), entriesBefore);
+            SettingsStore again;
+            EXPECT_EQ(again.Read(kSection, "Theme"), "New");
+            QFile f(savedAt);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            EXPECT_TRUE(text.contains("Theme=New")) << text.toStdString();
+            EXPECT_EQ(text.contains("ShowSec=True"), elsewhereBefore.contains("clock.ini")) << text.toStdString();
+        }
+    }
+}
+
+// Guards reading the settings through a FIFO: opening one blocks until a writer comes, so the clock never started.
+// A FIFO that holds text must give no keys and keep its bytes (nothing reads from it), as must a device.
+TEST(SettingsStoreTest, ReadingNeverOpensAFifoOrADevice) {
+    for (const bool viaLink : {false, true}) {
+        SCOPED_TRACE(viaLink ? "through a link" : "at the path");
+        TempConfigHome home;
+        QTemporaryDir elsewhere;
+        const QString path = home.SettingsFile();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QString fifo = viaLink ? elsewhere.path() + "/pipe" : path;
+        ASSERT_TRUE(MakeFifo(fifo));
+        if (viaLink) {
+            ASSERT_TRUE(Link(fifo, path));
+        }
+        // Held open for writing (which does not block with O_RDWR), so a reader would not block but take the text.
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        const QByteArray text = "[StartUp]\nTheme=FromThePipe\n";
+        ASSERT_EQ(::write(writer, text.constData(), static_cast<size_t>(text.size())), text.size());
+        {
+            SettingsStore store;
+            EXPECT_EQ(store.Read(kSection, "Theme"), std::nullopt);
+        }
+        char buffer[64] = {};
+        EXPECT_EQ(::read(writer, buffer, sizeof buffer), text.size()); // still in the pipe
+        ::close(writer);
+    }
+    if (::geteuid() == 0) {
+        TempConfigHome home;
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(MakeDevice(elsewhere.path() + "/null"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(home.SettingsFile()).absolutePath()));
+        ASSERT_TRUE(Link(elsewhere.path() + "/null", home.SettingsFile()));
+        SettingsStore store;
+        EXPECT_EQ(store.Read(kSection, "Theme"), std::nullopt);
+    }
+}
+
+void SetAge(const QString& path, std::time_t secondsAgo) {
+    const timespec when{std::time(nullptr) - secondsAgo, 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << path.toStdString();
+}
+
+// Guards the temporaries that saves killed between writing and renaming leave beside the file (13 after 30 kills,
+// never removed): the next save removes ours that are over a minute old, and nothing else: not a save in progress
+// (fresh), not a person's copy, not another name, folder, link or another user's file.
+TEST(SettingsStoreTest, SaveRemovesOnlyOurOwnStaleTemporaries) {
+    const bool root = ::geteuid() == 0;
+    enum class Kind { File, Folder, SymLink, OtherUsers };
+    using enum Kind;
+    const struct {
+        const char* name;
+        std::time_t age;
+        Kind kind;
+        bool removed;
+    } cases[] = {
+        {"Tempolite.conf.AbCdEf", 2 * 3600, File, true},
+        {"Tempolite.conf.QWERTY", 10 * 60, File, true},
+        {"Tempolite.conf.xYzzyq", 24 * 3600 * 30, File, true},
+        {"Tempolite.conf.MnqzaX", 5, File, false},        // a save in progress
+        {"Tempolite.conf.FuTure", -3600, File, false},    // the clock went back
+        {"Tempolite.conf.backup", 2 * 3600, File, false}, // lower case only: a person's name
+        {"Tempolite.conf.bak", 2 * 3600, File, false},
+        {"Tempolite.conf.AbCdEfG", 2 * 3600, File, false},
+        {"Tempolite.conf.AbC1Ef", 2 * 3600, File, false},
+        {"Tempolite.conf.AbCdE", 2 * 3600, File, false},
+        {"tempolite.conf.AbCdEf", 2 * 3600, File, false},
+        {"Other.conf.AbCdEf", 2 * 3600, File, false},
+        {"Tempolite.confXAbCdEf", 2 * 3600, File, false},
+        {"Tempolite.conf.DiRabc", 2 * 3600, Folder, false},
+        {"Tempolite.conf.LiNkab", 2 * 3600, SymLink, false},
+        {"Tempolite.conf.ThEirs", 2 * 3600, OtherUsers, false},
+    };
+    TempConfigHome home;
+    home.WriteSettingsFile("[StartUp]\nTheme=Old\n");
+    const QString folder = QFileInfo(home.SettingsFile()).absolutePath();
+    const QString outside = home.Path() + "/outside";
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const auto& c : cases) {
+        const QString path = folder + u'/' + c.name;
+        if (c.kind == Folder) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        } else if (c.kind == SymLink) {
+            ASSERT_TRUE(Link(outside, path));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[StartUp]\nTheme=Stale\n");
+        }
+        if (c.kind == OtherUsers && root) {
+            ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+        SetAge(path, c.age);
+    }
+    SetAge(outside, 2 * 3600);
+    SettingsStore store;
+    store.Write(kSection, "Theme", "New");
+    QString reason;
+    ASSERT_TRUE(store.Commit(&reason)) << reason.toStdString();
+    for (const auto& c : cases) {
+        if (c.kind == OtherUsers && !root) continue; // every file is ours then
+        EXPECT_EQ(QFileInfo::exists(folder + u'/' + c.name) || NodeAt(folder + u'/' + c.name).exists, !c.removed)
+            << c.name;
+    }
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_TRUE(home.ReadSettingsFile().contains("Theme=New"));
+}
+
+// Guards a settings file far larger than settings (20 MB of 400,000 lines cost 193 MB for the whole run and was
+// written back whole): above 1 MiB it gives no keys and a save fails with a reason, leaving it byte for byte; a
+// save never writes more than 1 MiB, which the next start would refuse.
+TEST(SettingsStoreTest, FileAboveOneMebibyteIsRefusedAndNeverWritten) {
+    constexpr int kMiB = 1 << 20;
+    QByteArray twentyMb = "[StartUp]\nTheme=Digital Age\nShowSec=True\n";
+    for (int i = 0; twentyMb.size() < 20 * 1000 * 1000; ++i)
+        twentyMb += "Extra" + QByteArray::number(i).rightJustified(6, '0') + '=' + QByteArray(40, 'v') + '\n';
+    auto padded = [](const QByteArray& head, qsizetype size) {
+        QByteArray out = head + "Pad=";
+        out += QByteArray(size - out.size() - 1, 'p');
+        return out + '\n';
+    };
+    const QByteArray head = "[StartUp]\nTheme=Old\n";
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString value; // written to Theme
+        std::optional<QString> themeRead;
+        const char* reasonHas; // empty when the save succeeds
+    } cases[] = {
+        {"20 MB of 400,000 lines", twentyMb, "New", std::nullopt, "larger than 1 MiB"},
+        {"one byte over 1 MiB", padded(head, kMiB + 1), "New", std::nullopt, "larger than 1 MiB"},
+        {"exactly 1 MiB, saved no larger", padded(head, kMiB), "Ne", "Old", ""},
+        {"exactly 1 MiB, a save would grow it", padded(head, kMiB), "Longer", "Old", "more than 1 MiB"},
+        {"a value of 1 MiB", head, QString(kMiB, 'x'), "Old", "more than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigHome home;
+        home.WriteSettingsFile(c.content);
+        SettingsStore store;
+        EXPECT_EQ(store.Read(kSection, "Theme"), c.themeRead);
+        store.Write(kSection, "Theme", c.value);
+        QString reason;
+        const bool saved = store.Commit(&reason);
+        const QByteArray after = home.ReadSettingsFile();
+        if (*c.reasonHas) {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(reason.contains(c.reasonHas)) << reason.toStdString();
+            EXPECT_TRUE(after == c.content) << "the file changed";
+        } else {
+            EXPECT_TRUE(saved) << reason.toStdString();
+            EXPECT_LE(after.size(), c.content.size());
+            SettingsStore again;
+            EXPECT_EQ(again.Read(kSection, "Theme"), c.value);
+        }
+        EXPECT_EQ(Entries(QFileInfo(home.SettingsFile()).absolutePath()), QStringList{"Tempolite.conf"});
+    }
 }
 
 } // namespace
