@@ -455,9 +455,9 @@ TEST(SettingsStoreTest, SaveReplacesOnlyARegularFileOrANewOneInAFolderOfOurs) {
     } cases[] = {
         {"link to a device",
          [](const QString& p, const QString& e, QString*) { return MakeDevice(e + "/null") && Link(e + "/null", p); },
-         Want::Refused, "a device"},
+         Want::Refused, "a device", true},
         {"device at the path", [](const QString& p, const QString&, QString*) { return MakeDevice(p); }, Want::Refused,
-         "a device"},
+         "a device", true},
         {"link to a FIFO",
          [](const QString& p, const QString& e, QString*) { return MakeFifo(e + "/pipe") && Link(e + "/pipe", p); },
          Want::Refused, "FIFO"},
