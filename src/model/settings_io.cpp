@@ -88,10 +88,13 @@ bool SaveMySetting(SettingsStore& store, Settings& settings, WindowPlace place, 
 }
 
 QString SaveFailureText(const SettingsStore& store, const QString& reason) {
-    const QString left = QFileInfo(store.FilePath()).isFile()
-                             ? QStringLiteral("The settings saved before are kept.")
-                             : QStringLiteral("No settings had been saved before, so the clock starts with its default "
-                                              "settings next time.");
+    // A link to /dev/null, a FIFO or a socket there is left alone and gives no settings, but it is not a first run.
+    const QFileInfo there(store.FilePath());
+    const QString left = there.isFile() ? QStringLiteral("The settings saved before are kept.")
+                         : there.exists() || there.isSymLink()
+                             ? QStringLiteral("The clock starts with its default settings next time.")
+                             : QStringLiteral("No settings had been saved before, so the clock starts with its "
+                                              "default settings next time.");
     return QStringLiteral("Your settings could not be saved to %1.\r\n\r\n%2\r\n\r\n%3")
         .arg(store.FilePath(), reason, left);
 }

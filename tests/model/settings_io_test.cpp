@@ -2,9 +2,13 @@
 
 #include "settings_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tl::test {
 namespace {
@@ -226,6 +230,37 @@ TEST_F(SaveMySettingTest, FailedSaveReportsAReason) {
     QString reason;
     EXPECT_FALSE(SaveMySetting(store, settings, {host.LeftTwips(), host.TopTwips()}, host.light, Folder(), &reason));
     EXPECT_FALSE(reason.isEmpty());
+}
+
+// Guards what the failure message says is left: a file there is kept; a FIFO or a link to /dev/null put there on
+// purpose is left alone and gives the defaults, which is not "No settings had been saved before".
+TEST_F(SaveMySettingTest, FailureTextSaysTrulyWhatIsLeft) {
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+        const char* ends;
+    } cases[] = {
+        {"a file", [](const QString& p) { return QFile(p).open(QIODevice::WriteOnly); },
+         "The settings saved before are kept."},
+        {"nothing", [](const QString&) { return true; },
+         "No settings had been saved before, so the clock starts with its default settings next time."},
+        {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         "\r\n\r\nThe clock starts with its default settings next time."},
+        {"a link to a FIFO",
+         [](const QString& p) {
+             return ::mkfifo(QFile::encodeName(p + ".pipe").constData(), 0600) == 0 && QFile::link(p + ".pipe", p);
+         },
+         "\r\n\r\nThe clock starts with its default settings next time."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigHome home;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(home.SettingsFile()).absolutePath()));
+        ASSERT_TRUE(c.make(home.SettingsFile()));
+        SettingsStore store;
+        const QString text = SaveFailureText(store, "Why.");
+        EXPECT_TRUE(text.endsWith(c.ends)) << text.toStdString();
+    }
 }
 
 } // namespace
