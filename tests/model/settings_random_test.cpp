@@ -94,17 +94,23 @@ TEST_F(RandomSettingsTest, RandomFilesFallBackKeyByKey) {
     }
 }
 
-// Guards a megabyte value: kept whole under a text key, falling back under a number key, neighbours unharmed.
-TEST_F(RandomSettingsTest, MegabyteValuesAreReadWhole) {
+// Guards values as long as a file within the store's 1 MiB allows: kept whole under a text key, falling back under a
+// number key, neighbours unharmed.
+TEST_F(RandomSettingsTest, LongValuesAreReadWhole) {
     std::mt19937 rng(99);
-    QByteArray big(1 << 20, 'x');
+    QByteArray big(500 * 1000, 'x');
     for (char& c : big)
         c = static_cast<char>('a' + rng() % 26);
-    Check("[StartUp]\nMusicCustom=" + big + "\nShakeSpeed=" + big + "\nTheme=After\n");
-    EXPECT_EQ(settings.MusicCustom.size(), 1 << 20);
+    const QByteArray file = "[StartUp]\nMusicCustom=" + big + "\nShakeSpeed=" + big + "\nTheme=After\n";
+    ASSERT_LE(file.size(), 1 << 20);
+    Check(file);
+    EXPECT_EQ(settings.MusicCustom.size(), big.size());
     EXPECT_EQ(settings.ShakeSpeed, 0);
     EXPECT_EQ(settings.Theme, "After");
-    Check("[StartUp]\nMusicCustom=" + RandomText(rng, 1 << 20) + "\nTheme=After\n");
+    const QByteArray junk = "[StartUp]\nShowSec=False\nMusicCustom=" + RandomText(rng, 400 * 1000) + "\nTheme=After\n";
+    ASSERT_LE(junk.size(), 1 << 20);
+    Check(junk);
+    EXPECT_FALSE(settings.ShowSec); // read, not refused
 }
 
 } // namespace
