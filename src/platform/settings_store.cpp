@@ -208,6 +208,13 @@ QString KindOf(mode_t mode) {
 // Where a save may put the file: the path itself, or where its symbolic links lead, but only to a regular file, or
 // to a name not taken yet in a folder the user owns. Anything else (a device such as /dev/null, a FIFO, a socket, a
 // folder) would be replaced by a regular file by the rename that ends a save; the user put it there on purpose.
+// The folder part of an absolute path, as the kernel will resolve it: no lexical clean-up of "..", which a link
+// among the folders would make wrong.
+QString FolderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 bool SaveTarget(const QString& path, QString* target, QString* why) {
     const QString leftAlone = QStringLiteral(", so nothing was saved and it is left as it is.");
     QString current = path;
@@ -224,7 +231,7 @@ bool SaveTarget(const QString& path, QString* target, QString* why) {
                 return false;
             }
             if (hop > 0) {
-                const QString folder = QFileInfo(current).absolutePath();
+                const QString folder = FolderOf(current);
                 struct stat fs {};
                 if (::stat(QFile::encodeName(folder).constData(), &fs) != 0 || !S_ISDIR(fs.st_mode)) {
                     *why = QStringLiteral("%1 points at %2, in a folder that does not exist%3")
@@ -255,7 +262,7 @@ bool SaveTarget(const QString& path, QString* target, QString* why) {
             return false;
         }
         const QString to = QFile::decodeName(buffer.left(n));
-        current = QDir::cleanPath(QDir::isAbsolutePath(to) ? to : QFileInfo(current).absolutePath() + u'/' + to);
+        current = to.startsWith(u'/') ? to : FolderOf(current) + u'/' + to;
     }
     *why = QStringLiteral("%1 is a chain of too many symbolic links%2").arg(Native(path), leftAlone);
     return false;

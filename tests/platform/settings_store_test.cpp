@@ -499,6 +499,15 @@ TEST(SettingsStoreTest, SaveReplacesOnlyARegularFileOrANewOneInAFolderOfOurs) {
              return f.open(QIODevice::WriteOnly) && f.write("[StartUp]\nShowSec=True\n") > 0 && Link(*at, p);
          },
          Want::SavedThere, ""},
+        {"link whose .. passes a linked folder", // the kernel's "..", not a lexical one
+         [](const QString& p, const QString& e, QString* at) {
+             *at = e + "/clock.ini";
+             QFile f(*at);
+             return f.open(QIODevice::WriteOnly) && f.write("[StartUp]\nShowSec=True\n") > 0 &&
+                    QDir().mkdir(e + "/deeper") && Link(e + "/deeper", QFileInfo(p).absolutePath() + "/sub") &&
+                    Link("sub/../clock.ini", p);
+         },
+         Want::SavedThere, ""},
         {"relative link through a link to a regular file",
          [](const QString& p, const QString& e, QString* at) {
              *at = e + "/clock.ini";
@@ -666,8 +675,7 @@ TEST(SettingsStoreTest, SaveRemovesOnlyOurOwnStaleTemporaries) {
     ASSERT_TRUE(store.Commit(&reason)) << reason.toStdString();
     for (const auto& c : cases) {
         if (c.kind == OtherUsers && !root) continue; // every file is ours then
-        EXPECT_EQ(QFileInfo::exists(folder + u'/' + c.name) || NodeAt(folder + u'/' + c.name).exists, !c.removed)
-            << c.name;
+        EXPECT_EQ(NodeAt(folder + u'/' + c.name).exists, !c.removed) << c.name;
     }
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_TRUE(home.ReadSettingsFile().contains("Theme=New"));
