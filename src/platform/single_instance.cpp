@@ -47,6 +47,8 @@ QString Kind(const QString& path) {
     if (S_ISDIR(st.st_mode)) return QStringLiteral("a folder");
     if (S_ISLNK(st.st_mode)) return QStringLiteral("a link");
     if (S_ISREG(st.st_mode)) return QStringLiteral("a file");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("a FIFO");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("a device");
     return QStringLiteral("not a socket");
 }
 
