@@ -1,8 +1,9 @@
 #include "clock_harness.h"
 
 #include "app/startup.h"
+#include "model/settings_io.h"
 #include "platform/paths.h"
-#include "skins/skin_loader.h"
+#include "skins/frm_chose_skin.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,7 +25,6 @@ public:
 class ClockHarness::Process final : public IProcess {
 public:
     void EndNow(int) override { ended = true; }
-    bool Ended() const override { return ended; }
     bool ended = false;
 };
 
@@ -48,6 +48,7 @@ ClockHarness::ClockHarness(const QString& programFolder)
     main.Timer1().SetEnabled(false);
     main.Timer2().SetEnabled(false);
     main.SetTime();
+    m_painted = new test::PaintCounter(main);
     main.show();
 }
 
@@ -69,8 +70,7 @@ FrmMain& ClockHarness::Main() {
 bool ClockHarness::WaitForPaintAfter(int count) {
     QElapsedTimer waited;
     waited.start();
-    FrmMain& main = Main();
-    while (main.PaintCount() <= count) {
+    while (PaintCount() <= count) {
         if (waited.elapsed() > 2000) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }

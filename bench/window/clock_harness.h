@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "face/app.h"
+#include "support/paint_counter.h"
 
 #include <QTemporaryDir>
 
@@ -23,6 +24,8 @@ public:
     App& app() { return *m_app; }
     FrmMain& Main();
     FakeClock& Clock() { return m_clock; }
+    // The main window's paints since the harness showed it.
+    int PaintCount() const { return m_painted ? m_painted->Count() : 0; }
 
     // Runs events until the main window has painted more than `count` times; false after two seconds without.
     bool WaitForPaintAfter(int count);
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<Process> m_process;
     std::unique_ptr<SettingsStore> m_store; // made once XDG_CONFIG_HOME points at m_config
     std::unique_ptr<App> m_app;
+    test::PaintCounter* m_painted = nullptr; // owned by the main window
 };
 
 } // namespace tl::bench

@@ -8,8 +8,8 @@
 #     (60) s measured: the program's CPU and the X server's over the same window (utime+stime from /proc/<pid>/stat,
 #     in 10 ms ticks; the run time in /proc/<pid>/task/*/schedstat, in ns, beside it as a cross-check), wake-ups a
 #     second (voluntary and involuntary context switches over all the program's threads), and RSS at the end;
-#   the clock once more for BENCH_PAINT_SECONDS (20) s with TEMPOLITE_PAINT_LOG set: the delay from each wall-clock
-#     second to the paint that shows it.
+#   the clock once more for BENCH_PAINT_SECONDS (20) s with the paint log plugin loaded (paint_log_plugin.cpp): the
+#     delay from each wall-clock second to the paint that shows it.
 # Prints every round, a table of medians, the ratios to xclock and to the floor, and lines starting with GOAL.
 # Usage: idle_cpu.sh <build folder>
 set -euo pipefail
@@ -28,6 +28,8 @@ done
 for program in "$build/tempolite" "$build/bench/floor_window"; do
     [ -x "$program" ] || { echo "idle_cpu: $program is missing; build first" >&2; exit 1; }
 done
+[ -f "$build/bench/plugins/generic/libtl_paint_log.so" ] ||
+    { echo "idle_cpu: the paint log plugin is missing in $build/bench/plugins; build first" >&2; exit 1; }
 
 work=$(mktemp -d)
 mkdir -m 700 "$work/runtime"
@@ -162,10 +164,11 @@ for round in $(seq "$rounds"); do
     Idle "$round" clock Main "$build/tempolite"
 done
 
-# The delay from each wall-clock second to the paint that shows it: the clock logs the wall time of every paint.
+# The delay from each wall-clock second to the paint that shows it: the plugin logs the wall time of every paint.
 echo "  paint delays: ${paintSeconds} s of the clock logging its paints..."
 : >"$work/paints"
-Launch Main env TEMPOLITE_PAINT_LOG="$work/paints" "$build/tempolite"
+Launch Main env QT_PLUGIN_PATH="$build/bench/plugins" QT_QPA_GENERIC_PLUGINS="tempolitepaintlog:$work/paints" \
+    "$build/tempolite"
 sleep "$paintSeconds"
 StopApp
 # Per wall-clock second, the first paint in it; its millisecond is the delay of that second's face.

@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
     tl::bench::ClockHarness harness(QString::fromLocal8Bit(argv[1]));
-    tl::FrmMain& main = harness.Main();
     tl::FrmChoseSkin& chooser = tl::FrmChoseSkin::Touch(harness.app());
     if (!harness.Ok() || !harness.WaitForPaintAfter(0) || chooser.List1().count() < 2) {
         std::fprintf(stderr, "the main window did not come up, or fewer than two skins in %s\n", argv[1]);
@@ -34,7 +33,7 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     for (int i = -2; i < changes; ++i) {
         const int other = chooser.SelectedPosition() == 0 ? 1 : 0;
-        const int before = main.PaintCount();
+        const int before = harness.PaintCount();
         QElapsedTimer timer;
         timer.start();
         chooser.SetSelectedPosition(other);

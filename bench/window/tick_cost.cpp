@@ -45,11 +45,11 @@ int RunClock(const QString& folder, int ticks) {
         std::fprintf(stderr, "the main window did not come up with its skin from %s\n", qPrintable(folder));
         return 1;
     }
-    const int before = main.PaintCount();
+    const int before = harness.PaintCount();
     QElapsedTimer timer;
     timer.start();
     RunClockTicks(main, harness.Clock(), ticks);
-    Report("clock", ticks, main.PaintCount() - before, timer.nsecsElapsed());
+    Report("clock", ticks, harness.PaintCount() - before, timer.nsecsElapsed());
     return 0;
 }
 

@@ -1,22 +1,16 @@
 #include "app/main_window.h"
 
 #include "alarm/alarm_rules.h"
-#include "alarm/frm_music.h"
+#include "app/main_actions.h"
 #include "platform/convert.h"
-#include "platform/paths.h"
-#include "skins/frm_chose_skin.h"
 #include "skins/skin_loader.h"
 #include "sound/talking_clock.h"
-#include "ui/frm_about.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QWindow>
 
 #include <cmath>
 
@@ -24,23 +18,22 @@ namespace tl {
 
 namespace {
 
-// The six picture buttons: normal picture, pressed picture above it, and what a release runs.
+// The six picture buttons: normal picture, pressed picture above it, and what a release reports.
 struct Button {
     int normal;
     int pressed;
-    void (FrmMain::*action)();
+    MainButton button;
 };
 
 const std::vector<Button>& Buttons() {
     static const std::vector<Button> buttons = [] {
-        const std::pair<const char*, void (FrmMain::*)()> table[] = {
-            {"imgAlarmBut", &FrmMain::AlarmButton}, {"imgOptBut", &FrmMain::OptionsButton},
-            {"imgExitBut", &FrmMain::Shutdown},     {"imgMontBut", &FrmMain::MonthButton},
-            {"imgDateBut", &FrmMain::DateButton},   {"imgYearBut", &FrmMain::YearButton},
+        const std::pair<const char*, MainButton> table[] = {
+            {"imgAlarmBut", MainButton::Alarm}, {"imgOptBut", MainButton::Options}, {"imgExitBut", MainButton::Exit},
+            {"imgMontBut", MainButton::Month},  {"imgDateBut", MainButton::Date},   {"imgYearBut", MainButton::Year},
         };
         std::vector<Button> b;
-        for (const auto& [name, action] : table)
-            b.push_back({Ctl(name), Ctl(std::string(name) + "P"), action});
+        for (const auto& [name, button] : table)
+            b.push_back({Ctl(name), Ctl(std::string(name) + "P"), button});
         return b;
     }();
     return buttons;
@@ -57,29 +50,25 @@ const int kLight = Ctl("imgLight");
 const int kDot = Ctl("imgDDot");
 const int kDot2 = Ctl("imgDDot2");
 
-bool IsWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 } // namespace
 
 FrmMain& FrmMain::Touch(App& app) {
-    return app.registry.Touch<FrmMain>([&] { return new FrmMain(app); });
+    return app.registry.Touch<FrmMain>([&] {
+        auto* main = new FrmMain(app);
+        main->OnButton([&app, main](MainButton button) { RunMainButton(app, *main, button); });
+        return main;
+    });
 }
 
 FrmMain::FrmMain(App& app)
-    : Form(app.registry, nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app), m_dateSwitches(app),
-      m_caption(kAlarmNotSetCaption) {
+    : Form(app.registry, nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app),
+      m_placement(PlatformWindowPlacement()), m_dateSwitches(app), m_caption(kAlarmNotSet) {
     setWindowTitle(QStringLiteral("Main"));
     setFixedSize(kMainWidthTwips / kTwipsPerPixel, kMainHeightTwips / kTwipsPerPixel);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     m_labelFont = StatusLabelFont(font());
-    if (const QString log = qEnvironmentVariable("TEMPOLITE_PAINT_LOG"); !log.isEmpty()) {
-        m_paintLog = std::make_unique<QFile>(log);
-        if (!m_paintLog->open(QIODevice::WriteOnly | QIODevice::Append)) m_paintLog.reset();
-    }
     const auto& controls = MainControls();
     for (size_t i = 0; i < controls.size(); ++i)
         m_visible.set(i, controls[i].startVisible);
@@ -105,7 +94,7 @@ void FrmMain::Load() {
 
 int FrmMain::NextTimer1Delay() const {
     const LocalMoment now = m_app.clock.Now();
-    return NextTickDelayMs(now.second * 1000 + now.millisecond, Timer1Pace(now));
+    return NextTickDelayMs(now.second * 1000 + now.millisecond, MainTickPace(Timer1Facts(now)));
 }
 
 int FrmMain::NextTimer2Delay() const {
@@ -113,21 +102,19 @@ int FrmMain::NextTimer2Delay() const {
     return NextEdgeDelayMs(now.second * 1000 + now.millisecond, m_timer2.Interval());
 }
 
-TickPace FrmMain::Timer1Pace(const LocalMoment& now) const {
+TickFacts FrmMain::Timer1Facts(const LocalMoment& now) const {
     const Settings& s = m_app.settings;
-    // The face shows an older second than the clock reads: a tick ran long (a synchronous sound ended late).
-    const bool behind = m_composedAt.second != now.second || m_composedAt.minute != now.minute ||
-                        m_composedAt.hour != now.hour || m_composedAt.day != now.day;
-    // The alarm's second: a window alert whose sound is shorter than a second plays again on each step of it.
-    const bool alarmSecond = LightVisible() && AlarmMatches(s, now);
-    // The chime's second: a chime shorter than a second plays again on each step of it.
-    const bool chimeSecond = s.HourlyPlay && now.minute == 0 && now.second == 0;
-    // The status line still to be told that the alarm is off.
-    const bool statusDue = !LightVisible() && m_caption != kAlarmNotSetCaption;
-    if (behind || alarmSecond || chimeSecond || statusDue) return TickPace::HotStep;
-    // Without seconds and without an armed alarm nothing can change before the next minute.
-    if (!s.ShowSec && !LightVisible()) return TickPace::Minute;
-    return TickPace::Second;
+    const bool lit = LightVisible();
+    TickFacts f;
+    // A tick ran long (a synchronous sound ended late), or the clock was stepped.
+    f.faceBehind = m_composedAt.second != now.second || m_composedAt.minute != now.minute ||
+                   m_composedAt.hour != now.hour || m_composedAt.day != now.day;
+    f.alarmSecond = lit && AlarmMatches(s, now);
+    f.chimeSecond = s.HourlyPlay && IsChimeSecond(now);
+    f.statusDue = !lit && m_caption != kAlarmNotSet;
+    f.showSeconds = s.ShowSec;
+    f.lampLit = lit;
+    return f;
 }
 
 void FrmMain::SetTime() {
@@ -144,10 +131,6 @@ void FrmMain::CheckMusic() {
 void FrmMain::CheckHourly() {
     tl::CheckHourly(m_app.clock, m_app.pump, m_app.sound, m_app.settings.HourlyPlay,
                     ChimeSoundFile(m_app.settings, m_app.programFolder));
-}
-
-void FrmMain::SayTime() {
-    tl::SayTime(m_app.clock, m_app.sound, m_app.programFolder);
 }
 
 void FrmMain::SetBlinkTimerEnabled(bool enabled) {
@@ -233,13 +216,6 @@ void FrmMain::SetStatusCaption(const QString& caption) {
 }
 
 void FrmMain::paintEvent(QPaintEvent* event) {
-    ++m_paintCount;
-    if (m_paintLog) {
-        // How long after each wall-clock second its face reaches the screen (bench/window/idle_cpu.sh reads it).
-        m_paintLog->write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n');
-        m_paintLog->flush();
-    }
-    m_lastPaintRegion = event->region();
     // Moved to a screen of another pixel ratio: scale the pictures again, once (the move repaints all of it).
     if (!m_ratioKnown || !qFuzzyCompare(devicePixelRatioF(), m_face.PixelRatio())) SetPixelRatio(devicePixelRatioF());
     QPainter p(this);
@@ -300,12 +276,8 @@ void FrmMain::mousePressEvent(QMouseEvent* event) {
     if (hit >= 0) return;             // the LCD, the lamp or the status line: no drag
     const QPointF p = event->position() * kTwipsPerPixel;
     m_dragOriginTwips = QPointF(RoundHalfEven(p.x()), RoundHalfEven(p.y()));
-    m_dragging = true;
-    if (event->button() == Qt::LeftButton && IsWayland() && windowHandle()) {
-        // A Wayland client cannot place its own window: the compositor moves it.
-        m_dragging = false;
-        windowHandle()->startSystemMove();
-    }
+    // Where the program cannot place its window, the window system runs the drag.
+    m_dragging = !(event->button() == Qt::LeftButton && m_placement.StartSystemDrag(*this));
 }
 
 void FrmMain::mouseMoveEvent(QMouseEvent* event) {
@@ -321,76 +293,23 @@ void FrmMain::mouseReleaseEvent(QMouseEvent* event) {
     if (m_pressedButton < 0) return;
     const int button = m_pressedButton;
     m_pressedButton = -1;
-    if (const Button* b = ButtonOf(button)) SetControlVisible(b->pressed, false);
-    ButtonAction(button);
+    const Button* b = ButtonOf(button);
+    if (!b) return;
+    SetControlVisible(b->pressed, false);
+    if (m_buttonAction) m_buttonAction(b->button);
 }
 
-void FrmMain::ButtonAction(int button) {
-    if (const Button* b = ButtonOf(button)) (this->*(b->action))();
-}
-
-void FrmMain::AlarmButton() {
-    if (LightVisible()) {
-        SetLightVisible(false);
-        return;
-    }
-    SetLightVisible(true);
-    FrmMusic::OpenAndWait(m_app);
-}
-
-void FrmMain::OptionsButton() {
-    FrmOptions::ShowModeless(m_app);
-}
-
-void FrmMain::MonthButton() {
-    FrmChoseSkin& chooser = FrmChoseSkin::Touch(m_app);
-    if (!chooser.isVisible()) PlaceBeside(chooser);
-    chooser.show();
-    chooser.raise();
-    chooser.activateWindow();
-}
-
-void FrmMain::DateButton() {
-    repaint(BoxOf(Ctl("imgDateBut"))); // the released picture shows while the time is spoken
-    SayTime();
-}
-
-void FrmMain::YearButton() {
-    FrmAbout::ShowModal(m_app.registry, this);
-}
-
-void FrmMain::PlaceBeside(QWidget& window) const {
-    // To the right of the clock where the screen has room, else to its left; never off the screen's top.
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    const QSize size = window.frameSize().isValid() ? window.frameSize() : window.size();
-    int left = frameGeometry().right() + 8;
-    if (!screen.isNull() && left + size.width() > screen.right()) left = frameGeometry().left() - 8 - size.width();
-    if (!screen.isNull())
-        left = std::clamp(left, screen.left(), std::max(screen.left(), screen.right() - size.width()));
-    const int top =
-        screen.isNull() ? y() : std::clamp(y(), screen.top(), std::max(screen.top(), screen.bottom() - size.height()));
-    window.move(left, top);
-}
-
-void FrmMain::Shutdown() {
-    if (m_shuttingDown) return;
-    m_shuttingDown = true;
-    QString reason;
-    if (!SaveMySetting(m_app.store, m_app.settings, {LeftTwips(), TopTwips()}, LightVisible(), m_app.programFolder,
-                       &reason)) {
-        m_app.messages.Show(SaveFailureText(m_app.store, reason), MsgIcon::Critical);
-    }
-    m_app.registry.CloseAll();
+bool FrmMain::BeginEnding() {
+    if (m_ending) return false;
+    m_ending = true;
+    return true;
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
     Form::closeEvent(event);
     // Closed by the window system (not through the exit button): the clock ends without saving rather than
     // living on invisibly in its hidden windows.
-    if (!m_shuttingDown) {
-        m_shuttingDown = true;
-        m_app.registry.CloseAll();
-    }
+    if (BeginEnding()) m_app.registry.CloseAll();
 }
 
 void FrmMain::MoveToTwips(double left, double top) {
@@ -405,14 +324,14 @@ void FrmMain::MoveToTwips(double left, double top) {
 // A Wayland client never learns where its window is; saving its 0, 0 would lose the position kept from an X11
 // session, so there the position is the one last asked for.
 double FrmMain::LeftTwips() const {
-    return IsWayland() ? m_placedTwips.x() : static_cast<double>(x()) * kTwipsPerPixel;
+    return CanMoveItself() ? static_cast<double>(x()) * kTwipsPerPixel : m_placedTwips.x();
 }
 double FrmMain::TopTwips() const {
-    return IsWayland() ? m_placedTwips.y() : static_cast<double>(y()) * kTwipsPerPixel;
+    return CanMoveItself() ? static_cast<double>(y()) * kTwipsPerPixel : m_placedTwips.y();
 }
 
 bool FrmMain::CanMoveItself() const {
-    return !IsWayland();
+    return m_placement.CanMoveItself();
 }
 
 void FrmMain::SetFaceOffset(QPoint pixels) {

@@ -1,7 +1,9 @@
 #pragma once
 // frmMain: the frameless clock face. One widget paints its image controls from a table and hit-tests the visible
 // ones, top first; the face painter keeps the skin's pictures scaled to their boxes at the screen's pixel ratio and
-// draws them 1:1, and a change repaints only the boxes that changed. Missing pictures simply draw nothing.
+// draws them 1:1, and a change repaints only the boxes that changed. Missing pictures simply draw nothing. Its two
+// timers run the clock's tick and the blink; what its buttons do is in app/main_actions, where it may move itself in
+// platform/window_placement.
 
 #include "alarm/alarm_check.h"
 #include "face/app.h"
@@ -10,30 +12,27 @@
 #include "face/main_controls.h"
 #include "face/main_face.h"
 #include "face/tick_schedule.h"
-#include "model/settings_io.h"
 #include "options/frm_options.h"
+#include "platform/window_placement.h"
 #include "platform/window_registry.h"
 #include "platform/window_timer.h"
 
 #include <QColor>
-#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
-#include <QRegion>
-#include <memory>
-#include <vector>
+#include <functional>
 
 namespace tl {
 
-// The status line's font: fits the longest status text into a box this wide, at any pixel ratio.
-QFont StatusLineFont(const QFont& base, int boxWidth);
+// The picture buttons, by what they do (app/main_actions runs them).
+enum class MainButton { Alarm, Options, Exit, Month, Date, Year };
 
 class FrmMain final : public Form, public IMainFace, public IDisplayTarget {
     Q_OBJECT
 public:
-    // The one main window; asking for it creates it hidden and starts its timers.
+    // The one main window; asking for it creates it hidden, with its buttons' actions, and starts its timers.
     static FrmMain& Touch(App& app);
 
     explicit FrmMain(App& app);
@@ -43,14 +42,12 @@ public:
     void SetTime();
     void CheckMusic();
     void CheckHourly();
-    void SayTime();
 
     WindowTimer& Timer1() { return m_timer1; }
     // Milliseconds from the clock's present reading to the next tick of each timer: Timer1 on the next second (or
     // minute, or 100 ms step while a rule is hot), Timer2 on the blink's next half second.
     int NextTimer1Delay() const;
     int NextTimer2Delay() const;
-    TickPace Timer1Pace(const LocalMoment& now) const;
     WindowTimer& Timer2() { return m_timer2; }
     AlarmCheck& Alarm() { return m_alarm; }
 
@@ -58,8 +55,6 @@ public:
     bool IsControlVisible(int control) const { return m_visible.test(static_cast<size_t>(control)); }
     void SetControlVisible(int control, bool visible);
     const Visibility& VisibleControls() const { return m_visible; }
-    // As kept: scaled to the box at the window's pixel ratio.
-    QImage ControlPicture(int control) const { return m_face.Picture(control); }
     QImage BackgroundPicture() const { return m_face.Background(); }
     QColor StatusColor() const { return m_face.StatusColor(); }
     QFont StatusFont() const { return m_labelFont; }
@@ -98,18 +93,10 @@ public:
     void SetPicture(int control, const QImage& picture) override;
     void SetStatusColor(const QColor& color) override;
 
-    // The buttons' actions, run on release. Shutdown leaves through the exit button: it saves the settings and
-    // closes every window.
-    void AlarmButton();
-    void OptionsButton();
-    void Shutdown();
-    void MonthButton();
-    void DateButton();
-    void YearButton();
-
-    // How many paint events ran, and the area they covered; benchmarks and tests watch repaint work.
-    int PaintCount() const { return m_paintCount; }
-    QRegion LastPaintRegion() const { return m_lastPaintRegion; }
+    // What a released button runs; Touch sets the actions of app/main_actions.
+    void OnButton(std::function<void(MainButton)> action) { m_buttonAction = std::move(action); }
+    // The clock begins to end, through its exit button or closed by the window system: false when it already had.
+    bool BeginEnding();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -124,10 +111,10 @@ private:
     void Paint(QPainter& p, const QRect& area);
     void PaintFace(QPainter& p, const QRect& area);
     void SetPixelRatio(qreal dpr);
-    void ButtonAction(int button);
-    void PlaceBeside(QWidget& window) const;
+    TickFacts Timer1Facts(const LocalMoment& now) const;
 
     App& m_app;
+    const IWindowPlacement& m_placement;
     OptionsDateSwitches m_dateSwitches; // the options dialog's boxes: a live preview while it is open
     WindowTimer m_timer1;
     LocalMoment m_composedAt; // the clock reading the face was last composed from
@@ -143,10 +130,8 @@ private:
     QPointF m_dragOriginTwips;
     QPointF m_placedTwips{1500, 1500};
     QPoint m_faceOffset; // the face shifted inside the window where the window cannot move itself
-    bool m_shuttingDown = false;
-    int m_paintCount = 0;
-    std::unique_ptr<QFile> m_paintLog; // TEMPOLITE_PAINT_LOG: the wall time of each paint, for the benchmarks
-    QRegion m_lastPaintRegion;
+    bool m_ending = false;
+    std::function<void(MainButton)> m_buttonAction;
 };
 
 } // namespace tl

@@ -10,4 +10,10 @@ int NextEdgeDelayMs(int msOfMinute, int periodMs) {
     return periodMs - sinceEdge;
 }
 
+TickPace MainTickPace(const TickFacts& facts) {
+    if (facts.faceBehind || facts.alarmSecond || facts.chimeSecond || facts.statusDue) return TickPace::HotStep;
+    if (!facts.showSeconds && !facts.lampLit) return TickPace::Minute;
+    return TickPace::Second;
+}
+
 } // namespace tl

@@ -20,4 +20,19 @@ inline int NextTickDelayMs(int msOfMinute, TickPace pace) {
     return NextEdgeDelayMs(msOfMinute, static_cast<int>(pace));
 }
 
+// What the main tick's pace depends on, as its caller reads them from the face, the settings and the clock.
+struct TickFacts {
+    bool faceBehind = false;  // the face shows an older second than the clock reads (a tick ran long)
+    bool alarmSecond = false; // the lamp is lit and the alarm matches this second
+    bool chimeSecond = false; // the hourly chime is on and this is its second
+    bool statusDue = false;   // the lamp is out and the status line does not say so yet
+    bool showSeconds = false;
+    bool lampLit = false;
+};
+
+// A hot second (the face behind, the alarm's or the chime's second, the status line due) steps every 100 ms: a
+// sound shorter than a second plays again on each step, and a face behind the clock catches up at once. Without
+// seconds shown and with the lamp out nothing can change before the next minute; otherwise each second.
+TickPace MainTickPace(const TickFacts& facts);
+
 } // namespace tl

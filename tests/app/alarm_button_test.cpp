@@ -2,6 +2,7 @@
 // while that dialog is open, and a status line that shows its whole text.
 #include "alarm/frm_custom.h"
 #include "alarm/frm_music.h"
+#include "app/main_actions.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "skins/frm_chose_skin.h"
@@ -46,7 +47,7 @@ protected:
 // Guards the button on a lit lamp: the alarm is disarmed and no dialog opens.
 TEST_F(AlarmButtonTest, LitLampGoesOutWithoutADialog) {
     main->SetLightVisible(true);
-    main->AlarmButton();
+    AlarmButton(t.app(), *main);
     EXPECT_FALSE(main->LightVisible());
     EXPECT_EQ(t.app().registry.Find<FrmMusic>(), nullptr);
     main->Timer1().Fire();
@@ -72,7 +73,7 @@ TEST_F(AlarmButtonTest, UnlitLampLightsAndWaitsForTheDialog) {
         EXPECT_NE(main->VisibleControls(), before); // the display went on
         d->cmdCancel->click();
     });
-    main->AlarmButton();
+    AlarmButton(t.app(), *main);
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(main->LightVisible());
     EXPECT_EQ(t.app().registry.Find<FrmMusic>(), nullptr);
@@ -134,7 +135,7 @@ TEST_F(AlarmButtonTest, AlertOverTheAboutBoxTakesClicks) {
         checked = true;
         about->cmdOK().click();
     });
-    main->YearButton();
+    YearButton(t.app(), *main);
     EXPECT_TRUE(checked);
 }
 

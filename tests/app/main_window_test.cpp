@@ -1,10 +1,12 @@
 // The main window: its control table on screen, hit-testing, dragging, the buttons' pressed pictures, the blink
 // timer and painting only what changed.
+#include "app/main_actions.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "options/frm_options.h"
 #include "skins/frm_chose_skin.h"
 #include "skins/skin_loader.h"
+#include "support/paint_counter.h"
 #include "support/recording_sound.h"
 #include "support/test_app.h"
 #include "ui/frm_about.h"
@@ -45,7 +47,7 @@ protected:
         rlimit small = old;
         small.rlim_cur = 64;
         setrlimit(RLIMIT_FSIZE, &small);
-        main->Shutdown();
+        Shutdown(t.app(), *main);
         setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_EQ(t.messages.shown.size(), 1u);
         if (t.messages.shown.empty()) return {};
@@ -261,18 +263,19 @@ TEST_F(MainWindowTest, TickRepaintsOnlyWhatChanged) {
     // (a sanitizer build) lets 500 ms pass.
     main->Timer1().SetEnabled(false);
     main->Timer2().SetEnabled(false);
+    const test::PaintCounter painted(*main);
     main->show();
     main->Timer1().Fire();
     QApplication::processEvents();
-    const int paints = main->PaintCount();
+    const int paints = painted.Count();
     main->Timer1().Fire();
     QApplication::processEvents();
-    EXPECT_EQ(main->PaintCount(), paints);
+    EXPECT_EQ(painted.Count(), paints);
     t.clock.AdvanceSeconds(1);
     main->Timer1().Fire();
     QApplication::processEvents();
-    EXPECT_EQ(main->PaintCount(), paints + 1);
-    EXPECT_EQ(main->LastPaintRegion(), QRegion(FrmMain::BoxOf(Ctl("imgDS2_3"))));
+    EXPECT_EQ(painted.Count(), paints + 1);
+    EXPECT_EQ(painted.LastRegion(), QRegion(FrmMain::BoxOf(Ctl("imgDS2_3"))));
 }
 
 // Guards the box-by-box repaint: a new second with the blink's dots changes boxes apart from each other, and what
@@ -282,6 +285,7 @@ TEST_F(MainWindowTest, RepaintOfSeveralBoxesMatchesWholeRender) {
     ASSERT_TRUE(LoadSkinPictures(QStringLiteral(TL_BUILD_DIR "/Skins/Blue Night"), *main));
     main->Timer1().SetEnabled(false);
     main->Timer2().SetEnabled(false);
+    const test::PaintCounter painted(*main);
     main->show();
     main->Timer1().Fire();
     QApplication::processEvents();
@@ -289,7 +293,7 @@ TEST_F(MainWindowTest, RepaintOfSeveralBoxesMatchesWholeRender) {
     main->Timer1().Fire();
     main->Timer2().Fire();
     QApplication::processEvents();
-    ASSERT_GT(main->LastPaintRegion().rectCount(), 1);
+    ASSERT_GT(painted.LastRegion().rectCount(), 1);
     const QImage shown = main->screen()->grabWindow(main->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage whole = main->RenderFace(1.0).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), whole.size());
@@ -347,7 +351,7 @@ TEST_F(MainWindowTest, PicturesScaleFromSourceToDevicePixels) {
         for (int x = 0; x < checker.width(); ++x)
             checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     const int cell = Ctl("imgDH2_Off") + 1; // imgDH2_0, visible at creation above the blank-state image
-    ASSERT_STREQ(MainControls()[static_cast<size_t>(cell)].name, "imgDH2_0");
+    ASSERT_EQ(std::string(MainControls()[static_cast<size_t>(cell)].name), "imgDH2_0");
     for (int c = 0; c < static_cast<int>(MainControls().size()); ++c)
         if (c != cell) main->SetControlVisible(c, false);
     main->RenderFace(2.0); // the window on a screen of ratio 2: pictures are kept scaled for it from now on

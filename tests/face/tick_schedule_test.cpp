@@ -41,5 +41,25 @@ TEST(TickScheduleTest, NextTickFromAMoment) {
     }
 }
 
+// Guards the main tick's pace: any hot fact steps every 100 ms whatever else holds, and the minute pace only when
+// neither seconds nor a lit lamp can change the face sooner.
+TEST(TickScheduleTest, MainTickPaceFromFacts) {
+    const struct {
+        const char* what;
+        TickFacts facts;
+        TickPace pace;
+    } cases[] = {
+        {"idle with seconds", {.showSeconds = true}, TickPace::Second},
+        {"idle, lamp lit", {.lampLit = true}, TickPace::Second},
+        {"idle, no seconds, lamp out", {}, TickPace::Minute},
+        {"face behind, even at the minute pace", {.faceBehind = true}, TickPace::HotStep},
+        {"alarm's second", {.alarmSecond = true, .lampLit = true}, TickPace::HotStep},
+        {"chime's second", {.chimeSecond = true, .showSeconds = true}, TickPace::HotStep},
+        {"status line due", {.statusDue = true}, TickPace::HotStep},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainTickPace(c.facts), c.pace) << c.what;
+}
+
 } // namespace
 } // namespace tl

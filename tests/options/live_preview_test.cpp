@@ -1,5 +1,6 @@
 // The options dialog acting on the real main window: the date boxes preview on the display before OK, seconds and
 // 12/24 hours wait for OK, Cancel brings the stored switches back, and OK's blink switch reaches the blink timer.
+#include "app/main_actions.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "options/frm_options.h"
@@ -34,7 +35,7 @@ protected:
         return true;
     }
     FrmOptions& OpenOptions() {
-        main->OptionsButton();
+        OptionsButton(t.app());
         FrmOptions* d = t.app().registry.Find<FrmOptions>();
         EXPECT_TRUE(d && d->isVisible());
         return *d;
