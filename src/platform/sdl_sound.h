@@ -5,12 +5,11 @@
 // Play, not at start. Never throws, never prints, never reads a whole file into memory.
 
 #include "platform/sound.h"
+#include "platform/sound_worker.h"
 
 #include <QString>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -36,11 +35,9 @@ struct SdlSoundOptions {
     std::chrono::milliseconds syncWaitLimit = std::chrono::seconds(10);
 };
 
-// One file being played: its decoder, the device pulling from it and how far it got. Defined in the .cpp file.
-class SdlVoice;
-
-// Play() is meant for one thread (the window's); devices are opened and closed on a worker thread and the samples
-// flow on SDL's audio thread. Between sounds neither exists, so nothing of audio wakes the process.
+// Play() is meant for one thread (the window's); devices are opened and closed on a worker thread (sound_worker) and
+// the samples flow on SDL's audio thread (sound_voice) from a source (sound_sources). Between sounds neither thread
+// exists, so nothing of audio wakes the process.
 class SdlSound final : public ISound {
 public:
     explicit SdlSound(SdlSoundOptions options = {});
@@ -78,23 +75,13 @@ public:
 
 private:
     void SupersedeLocked();
-    // Opens each sound's device, closes it once the sound is over, and exits when nothing is left to play. The only
-    // thread that calls SDL; each one first waits for the one before.
-    void RunWorker(std::thread previous);
 
     SdlSoundOptions m_options;
-    std::mutex m_playMutex;     // serialises Play, WaitIdle and the destructor
-    mutable std::mutex m_mutex; // guards what follows and the voices' flags; m_cv hears of every change
-    std::condition_variable m_cv;
-    std::shared_ptr<SdlVoice> m_voice;   // the sound playing or last played
-    std::shared_ptr<SdlVoice> m_pending; // handed to the worker, not opened yet
-    std::thread m_worker;
-    bool m_workerRunning = false;
-    bool m_shutdown = false;
+    std::mutex m_playMutex;            // serialises Play, WaitIdle and the destructor
+    mutable SoundShared m_shared;      // its mutex guards m_voice and m_last too
+    std::shared_ptr<SdlVoice> m_voice; // the sound playing or last played
     LastPlay m_last;
-    std::optional<std::chrono::steady_clock::time_point> m_failedAt;
-    bool m_noLibrary = false;                       // SDL could not be loaded: nothing will ever play
-    std::atomic<std::int64_t> m_framesDelivered{0}; // added to by the audio thread
+    std::thread m_worker;
 };
 
 // The sound service the program uses.
