@@ -6,8 +6,8 @@
 #include "face/skin_target.h"
 #include "fuzz_support.h"
 #include "platform/paths.h"
+#include "skins/frm_chose_skin.h"
 #include "skins/skin_info.h"
-#include "skins/skin_loader.h"
 #include "support/skin_factory.h"
 #include "support/test_app.h"
 
@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QApplication qapp(*argc, *argv);
     QApplication::setQuitOnLastWindowClosed(false);
     g_rig = new Rig; // lives as long as the process; LeakSanitizer sees it through the global
-    // The first load creates the skin chooser, which applies its own selection first; every run after it applies
-    // just the skin named by ThemePath. Both paths run once here, so what Qt caches for the rest of the process on
-    // first use (fonts, image readers) is not taken for a leak of the first fuzzed input.
+    // The first load creates the skin chooser; every run after it applies just the skin named by ThemePath. Both
+    // paths run once here, so what Qt caches for the rest of the process on first use (fonts, image readers) is not
+    // taken for a leak of the first fuzzed input.
     tl::SetThemeElse(g_rig->app());
     tl::SetThemeElse(g_rig->app());
     return 0;
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     rig.test.messages.shown.clear();
     rig.target.statusCalls = 0;
     rig.app().settings.ThemePath = rig.fuzzed;
-    tl::SetThemeElse(rig.app());
-    TL_FUZZ_CHECK(!rig.test.process.ended); // the default skin always stands in
+    const tl::SkinOutcome outcome = tl::SetThemeElse(rig.app());
+    TL_FUZZ_CHECK(outcome != tl::SkinOutcome::NoSkin); // the default skin always stands in
     TL_FUZZ_CHECK(rig.test.messages.shown.size() <= 1);
     TL_FUZZ_CHECK(rig.target.statusCalls == 1);
 

@@ -6,7 +6,7 @@
 #include "face/placement.h"
 #include "model/settings_io.h"
 #include "platform/memory.h"
-#include "skins/skin_loader.h"
+#include "skins/frm_chose_skin.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -61,8 +61,10 @@ void StartUpStage1(App& app) {
 
 void StartUpStage2(App& app, FrmSplash& splash) {
     splash.Timer1().SetEnabled(false); // runs once, even if the skin load lets events run
-    SetThemeElse(app);
-    if (app.process.Ended()) return;
+    if (SetThemeElse(app) == SkinOutcome::NoSkin) {
+        app.process.EndNow(kNoSkinExitStatus);
+        return; // no window shown, nothing saved
+    }
     ReleaseFreeMemory(); // the decoding buffers of the skin are gone
     FrmMain& main = FrmMain::Touch(app);
     main.SetTime(); // the face is right from its first frame, not 100 ms later

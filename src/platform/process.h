@@ -1,5 +1,6 @@
 #pragma once
-// Ending the program at once, without running any further handler; tests record the call instead.
+// Ending the program at once, without running any further handler. Whoever calls EndNow returns straight after it,
+// so a test's recording stand-in, which does return, sees nothing more happen.
 
 namespace tl {
 
@@ -7,14 +8,11 @@ class IProcess {
 public:
     virtual ~IProcess() = default;
     virtual void EndNow(int status) = 0;
-    // True once EndNow was called; code after such a call checks it, since a recording fake returns.
-    virtual bool Ended() const = 0;
 };
 
 class RealProcess final : public IProcess {
 public:
     void EndNow(int status) override;
-    bool Ended() const override { return false; }
 };
 
 } // namespace tl

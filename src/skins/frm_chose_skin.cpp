@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <limits>
 
@@ -25,11 +26,11 @@ QRect Twips(int left, int top, int width, int height) {
 
 } // namespace
 
-FrmChoseSkin::FrmChoseSkin(App& app)
+FrmChoseSkin::FrmChoseSkin(App& app, bool appliesOnLoad)
     : Form(app.registry, nullptr,
            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_app(app), m_list1(new QListWidget(this)), m_text1(new QPlainTextEdit(this)),
+      m_app(app), m_applies(appliesOnLoad), m_list1(new QListWidget(this)), m_text1(new QPlainTextEdit(this)),
       m_urlLink1(new URLLink(this, &app.urls, &app.messages)),
       m_cmdExit(new QPushButton(QStringLiteral("&Exit"), this)) {
     setObjectName(QStringLiteral("frmChoseSkin"));
@@ -44,7 +45,7 @@ FrmChoseSkin::FrmChoseSkin(App& app)
     listColours.setColor(QPalette::Base, Qt::black);
     listColours.setColor(QPalette::Text, QColor(0, 255, 0));
     m_list1->setPalette(listColours);
-    // Every change of the current entry, by click, arrow key or code, applies it before setCurrentRow returns.
+    // Every change of the current entry, by click, arrow key or code, is handled before setCurrentRow returns.
     connect(
         m_list1, &QListWidget::currentRowChanged, this, [this](int) { List1Click(); }, Qt::DirectConnection);
 
@@ -73,11 +74,16 @@ FrmChoseSkin& FrmChoseSkin::Touch(App& app) {
     return app.registry.Touch<FrmChoseSkin>([&app] { return new FrmChoseSkin(app); });
 }
 
+FrmChoseSkin& FrmChoseSkin::TouchWithoutApplying(App& app) {
+    return app.registry.Touch<FrmChoseSkin>([&app] { return new FrmChoseSkin(app, false); });
+}
+
 void FrmChoseSkin::Load() {
     m_list1->addItems(SubFolders(SkinsFolder(m_app.programFolder)));
     // Marks "no entry" as chosen on purpose, so that focusing the list does not pick the first entry by itself.
     m_list1->setCurrentIndex(QModelIndex());
     SetSelectedPosition(m_app.settings.ThemeNo);
+    m_applies = true; // from now on every selection is the user's
 }
 
 QString FrmChoseSkin::SelectedText() const {
@@ -88,6 +94,11 @@ QString FrmChoseSkin::SelectedText() const {
 void FrmChoseSkin::SetSelectedPosition(int position) {
     if (position < 0 || position >= m_list1->count()) return;
     m_list1->setCurrentRow(position);
+}
+
+void FrmChoseSkin::Select(int position) {
+    const QScopedValueRollback selectOnly(m_applies, false);
+    SetSelectedPosition(position);
 }
 
 int FrmChoseSkin::SelectedPosition() const {
@@ -111,11 +122,20 @@ void FrmChoseSkin::List1Click() {
     const QString description = line ? SkinDescription(*line) : QString();
     m_text1->setPlainText(description.isEmpty() ? kNoSkinInformation : description);
     m_app.settings.ThemePath = folder;
-    SetThemeElse(m_app);
-    if (m_app.process.Ended()) return;
-    const int position = SelectedPosition();
     m_app.settings.ThemeNo =
-        static_cast<std::int16_t>(std::min(position, int(std::numeric_limits<std::int16_t>::max())));
+        static_cast<std::int16_t>(std::min(SelectedPosition(), int(std::numeric_limits<std::int16_t>::max())));
+    if (m_applies && ApplySkinElseDefault(m_app) == SkinOutcome::NoSkin) m_app.process.EndNow(kNoSkinExitStatus);
+}
+
+SkinOutcome SetThemeElse(App& app) {
+    FrmChoseSkin& chooser = FrmChoseSkin::TouchWithoutApplying(app);
+    // Without a usable stored choice (first run, or ThemeNo past the end) the second entry is the one applied.
+    if (chooser.SelectedPosition() < 0) chooser.Select(1);
+    if (chooser.SelectedPosition() < 0) {
+        ReportNoSkin(app);
+        return SkinOutcome::NoSkin;
+    }
+    return ApplySkinElseDefault(app);
 }
 
 } // namespace tl

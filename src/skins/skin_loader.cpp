@@ -3,7 +3,6 @@
 #include "face/app.h"
 #include "face/face_painter.h"
 #include "platform/paths.h"
-#include "skins/frm_chose_skin.h"
 #include "skins/skin_info.h"
 
 #include <QBuffer>
@@ -11,28 +10,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
-#include <QPointer>
 
 #include <algorithm>
 
 namespace tl {
 
 namespace {
-
-// Fallbacks to the default skin now in progress. A failure while one runs means the default skin itself is broken:
-// falling back again would loop for ever. Nested calls without a failure are normal (the chooser's handler calls in),
-// so this counts fallbacks, not nesting.
-int g_fallbacksInProgress = 0;
-
-class FallbackScope {
-public:
-    FallbackScope() { ++g_fallbacksInProgress; }
-    ~FallbackScope() { --g_fallbacksInProgress; }
-    FallbackScope(const FallbackScope&) = delete;
-    FallbackScope& operator=(const FallbackScope&) = delete;
-};
-
-enum class Outcome { Applied, Failed, Ended };
 
 void CloseSplash(App& app) {
     if (app.closeSplash) app.closeSplash();
@@ -78,28 +61,15 @@ private:
     QHash<Key, Done> m_done;
 };
 
-// Each picture goes onto its element as soon as it is loaded, so a failure midway leaves the earlier ones in place.
-// ThemePath is read afresh for every file, as creating the main window (the first assignment) may change it.
-Outcome ApplySkin(App& app) {
-    LoadCache cache;
-    for (const SkinPicture& p : SkinPictures()) {
-        ISkinTarget& target = app.skinTarget();
-        if (app.process.Ended()) return Outcome::Ended;
-        QImage picture;
-        if (!p.file.isEmpty()) {
-            LoadedSkinPicture loaded = cache.Load(app.settings.ThemePath, p, target.PicturePixelRatio());
-            if (loaded.problem != SkinFileProblem::None) return Outcome::Failed;
-            picture = std::move(loaded.picture);
-        }
-        if (p.control == kWindowBackground)
-            target.SetBackgroundPicture(picture);
-        else
-            target.SetPicture(p.control, picture);
-    }
-    const auto colour = ReadSkinColour(app.settings.ThemePath);
-    if (!colour) return Outcome::Failed;
-    app.skinTarget().SetStatusColor(*colour);
-    return app.process.Ended() ? Outcome::Ended : Outcome::Applied;
+// The skin in ThemePath onto the main window, then the status colour; false at the first file that fails.
+bool ApplySkin(App& app) {
+    ISkinTarget& target = app.skinTarget();
+    const QString& folder = app.settings.ThemePath;
+    if (!LoadSkinPictures(folder, target)) return false;
+    const auto colour = ReadSkinColour(folder);
+    if (!colour) return false;
+    target.SetStatusColor(*colour);
+    return true;
 }
 
 // Skips a run of GIF data sub-blocks; false when the file ends inside them.
@@ -163,16 +133,15 @@ QString FileName(const QString& literal) {
     return name;
 }
 
-void EndForNoSkin(App& app) {
+} // namespace
+
+void ReportNoSkin(App& app) {
     CloseSplash(app);
     app.messages.Show(QStringLiteral("No skin could be found in skin folder.\r\n"
                                      "Copy one or more to fix this problem.\r\n"
                                      "This program will terminate."),
                       MsgIcon::Critical, QStringLiteral("No skin to set"));
-    app.process.EndNow(1);
 }
-
-} // namespace
 
 QString SkinsFolder(const QString& programFolder) {
     return ResolveNoCase(JoinPath(programFolder, QStringLiteral("\\Skins")));
@@ -262,6 +231,7 @@ LoadedSkinPicture LoadSkinPicture(const QString& folder, const QString& literal,
 }
 
 bool LoadSkinPictures(const QString& folder, ISkinTarget& target) {
+    // Each picture goes onto its element as soon as it is loaded, so a failure midway leaves the earlier ones in place.
     LoadCache cache;
     const qreal dpr = target.PicturePixelRatio();
     for (const SkinPicture& p : SkinPictures()) {
@@ -318,44 +288,22 @@ std::vector<SkinProblem> CheckSkin(const QString& folder) {
     return problems;
 }
 
-void SetThemeElse(App& app) {
-    if (app.process.Ended()) return;
-    // Touching may create the chooser, whose load selects ThemeNo and so applies a skin before we go on.
-    QPointer<FrmChoseSkin> chooser = &FrmChoseSkin::Touch(app);
-    if (app.process.Ended() || !chooser) return;
-
-    if (!chooser->SelectedText().isEmpty()) {
-        const Outcome outcome = ApplySkin(app);
-        if (outcome == Outcome::Ended) return;
-        CloseSplash(app);
-        if (outcome == Outcome::Applied) return;
-        if (g_fallbacksInProgress > 0) {
-            // The default skin failed as well: its failure was already reported as the cause.
-            EndForNoSkin(app);
-            return;
-        }
+SkinOutcome ApplySkinElseDefault(App& app) {
+    const QString fallback = SkinsFolder(app.programFolder) + u'/' + kDefaultSkinName;
+    for (const bool isFallback : {false, true}) {
+        const bool applied = ApplySkin(app);
+        CloseSplash(app); // before any message, which it would hide
+        if (applied) return isFallback ? SkinOutcome::FellBack : SkinOutcome::Applied;
+        if (isFallback) break; // the default skin failed too: falling back again would loop
         // The odd spellings are the program's own and users may know them; they stay.
         app.messages.Show(QStringLiteral("Error loading skin: \r\n\r\n") + app.settings.ThemePath +
                               QStringLiteral(".\r\n\r\nPlase check sking files.\r\nNow loading default skin."),
                           MsgIcon::Information, QStringLiteral("Error Loading Sking"));
-        if (app.process.Ended()) return;
         // Only the path changes: the chooser's selection and ThemeNo still name the broken skin.
-        app.settings.ThemePath = SkinsFolder(app.programFolder) + u'/' + kDefaultSkinName;
-        FallbackScope fallback;
-        SetThemeElse(app);
-        return;
+        app.settings.ThemePath = fallback;
     }
-
-    // Nothing selected (first run, or ThemeNo past the end): take the second entry, which applies it at once.
-    chooser->SetSelectedPosition(1);
-    if (app.process.Ended() || !chooser) return;
-    if (chooser->SelectedPosition() == 1) {
-        SetThemeElse(app);
-        if (app.process.Ended()) return;
-        CloseSplash(app);
-        return;
-    }
-    EndForNoSkin(app);
+    ReportNoSkin(app);
+    return SkinOutcome::NoSkin;
 }
 
 } // namespace tl

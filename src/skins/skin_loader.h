@@ -1,8 +1,8 @@
 #pragma once
-// Dresses the main window in the skin that the skin chooser has selected (Settings.ThemePath). A skin that cannot be
-// loaded (a picture missing, empty, truncated or not a picture; info.txt missing or its colour unreadable) is
-// reported and replaced by the default skin; when the default fails too, or no skin exists at all, the user is told
-// and the program ends.
+// Dresses the main window in the skin in Settings.ThemePath. A skin that cannot be loaded (a picture missing, empty,
+// truncated or not a picture; info.txt missing or its colour unreadable) is reported and replaced by the default skin;
+// when the default fails too, the user is told and the caller ends the program. Which skin is current is the
+// chooser's business (skins/frm_chose_skin.h); nothing here asks it.
 
 #include <QColor>
 #include <QImage>
@@ -60,9 +60,20 @@ std::vector<SkinProblem> CheckSkin(const QString& folder);
 // The default skin, the fallback for a skin that fails to load.
 inline const QString kDefaultSkinName = QStringLiteral("Digital Age");
 
-// Applies the chooser's selected skin, selecting the second entry first when nothing is selected. Creates the chooser
-// (hidden) when it does not exist, which applies a skin from inside this call. Stops at once after app.process ended.
-void SetThemeElse(App& app);
+enum class SkinOutcome {
+    Applied,  // the skin in ThemePath
+    FellBack, // it failed and was reported; the default skin is applied and ThemePath names it
+    NoSkin,   // no skin could be applied and the user was told: the caller ends the program (kNoSkinExitStatus)
+};
+
+inline constexpr int kNoSkinExitStatus = 1;
+
+// Applies the skin in Settings.ThemePath, else (reported, ThemePath changed) the default skin; one try of each, so a
+// broken default skin cannot loop. Closes the splash window after each try, before any message.
+SkinOutcome ApplySkinElseDefault(App& app);
+
+// Closes the splash window and tells the user that no skin can be set; the caller ends the program.
+void ReportNoSkin(App& app);
 
 // Program folder + "/Skins", in the letter case the folder has on disk ("skins" is found too).
 QString SkinsFolder(const QString& programFolder);

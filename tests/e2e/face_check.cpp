@@ -4,8 +4,9 @@
 // (noyear: the face expected with the year switched off)
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "model/settings_io.h"
 #include "platform/paths.h"
-#include "skins/skin_loader.h"
+#include "skins/frm_chose_skin.h"
 
 #include <QApplication>
 #include <QImage>
@@ -27,7 +28,6 @@ public:
 class NoEnd final : public tl::IProcess {
 public:
     void EndNow(int) override { ended = true; }
-    bool Ended() const override { return ended; }
     bool ended = false;
 };
 

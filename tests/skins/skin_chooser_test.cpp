@@ -153,17 +153,19 @@ TEST(SkinChooser, StartUpPicksThemeNoOrTheSecondEntry) {
             rig.Make(c.skins[i], i + 1);
         rig.app().settings.ThemeNo = static_cast<std::int16_t>(c.themeNo);
 
-        SetThemeElse(rig.app());
+        const SkinOutcome outcome = SetThemeElse(rig.app());
 
         EXPECT_EQ(FrmChoseSkin::Touch(rig.app()).SelectedPosition(), c.position);
         if (c.appliedSeed == 0) {
+            EXPECT_EQ(outcome, SkinOutcome::NoSkin);
             ASSERT_EQ(rig.test.messages.shown.size(), 1u);
             EXPECT_EQ(rig.test.messages.shown[0].text, kNoSkinText);
-            EXPECT_TRUE(rig.test.process.ended);
             continue;
         }
+        EXPECT_EQ(outcome, SkinOutcome::Applied);
         EXPECT_TRUE(rig.test.messages.shown.empty());
         EXPECT_TRUE(rig.ShowsSkin(c.appliedSeed));
+        EXPECT_EQ(rig.target.calls.size(), SkinPictures().size() + 1); // once, whichever entry was picked
         EXPECT_EQ(rig.app().settings.ThemeNo, c.position);
         EXPECT_EQ(rig.app().settings.ThemePath, rig.SkinsPath() + u'/' + c.skins[c.position]);
         EXPECT_GE(rig.splashCloses, 1);
@@ -181,6 +183,27 @@ TEST(SkinChooser, BrokenRememberedSkinIsReportedOnce) {
     EXPECT_EQ(rig.test.messages.shown[0].text, LoadFailureText(rig.SkinsPath() + QStringLiteral("/A")));
     EXPECT_TRUE(rig.ShowsSkin(2));
     EXPECT_EQ(rig.app().settings.ThemeNo, 0);
+}
+
+// Guards a choice in the window when no skin applies (it and the default broken): the no-skin message and the end,
+// which only the chooser is left to do.
+TEST(SkinChooser, ChoosingWhenNoSkinAppliesEndsTheProgram) {
+    SkinRig rig;
+    rig.Make(QStringLiteral("A"), 1);
+    const SkinOptions broken{.faults = {{QStringLiteral("\\lcd.gif"), FileFault::Missing}}};
+    rig.Make(QStringLiteral("Broken"), 2, broken);
+    rig.Make(kDefaultSkinName, 3, broken);
+    rig.app().settings.ThemeNo = 0;
+    FrmChoseSkin& chooser = FrmChoseSkin::Touch(rig.app());
+    ASSERT_TRUE(rig.ShowsSkin(1));
+    ASSERT_FALSE(rig.test.process.ended);
+
+    chooser.SetSelectedPosition(1);
+
+    ASSERT_EQ(rig.test.messages.shown.size(), 2u);
+    EXPECT_EQ(rig.test.messages.shown[1].text, kNoSkinText);
+    EXPECT_TRUE(rig.test.process.ended);
+    EXPECT_EQ(rig.test.process.status, 1);
 }
 
 // Guards the keyboard path: arrow keys in the list must apply each skin as they reach it.

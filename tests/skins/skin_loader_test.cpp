@@ -36,7 +36,7 @@ TEST(SkinLoader, OneLoadSetsAllPicturesInOrderThenTheStatusColour) {
     rig.target.calls.clear();
     rig.splashCloses = 0;
 
-    SetThemeElse(rig.app());
+    EXPECT_EQ(SetThemeElse(rig.app()), SkinOutcome::Applied);
 
     const auto& pictures = SkinPictures();
     ASSERT_EQ(rig.target.calls.size(), pictures.size() + 1);
@@ -61,19 +61,20 @@ TEST(SkinLoader, OneLoadSetsAllPicturesInOrderThenTheStatusColour) {
     EXPECT_TRUE(rig.test.messages.shown.empty());
 }
 
-// Guards a start-up that leaves the window undressed or the splash open.
-TEST(SkinLoader, StartUpAppliesTheSkinAtThemeNoAndClosesTheSplash) {
+// Guards a start-up that leaves the window undressed or the splash open, or loads the skin twice (a skin at the
+// size limits took seconds to start when the chooser's creation and the start-up each loaded it).
+TEST(SkinLoader, StartUpAppliesTheSkinAtThemeNoOnceAndClosesTheSplash) {
     SkinRig rig;
     rig.Make(QStringLiteral("A"), 1);
     rig.Make(QStringLiteral("B"), 2);
     rig.app().settings.ThemeNo = 1;
-    SetThemeElse(rig.app());
+    EXPECT_EQ(SetThemeElse(rig.app()), SkinOutcome::Applied);
+    EXPECT_EQ(rig.target.calls.size(), SkinPictures().size() + 1);
     EXPECT_TRUE(rig.ShowsSkin(2));
     EXPECT_EQ(rig.app().settings.ThemePath, rig.SkinsPath() + QStringLiteral("/B"));
     EXPECT_EQ(rig.app().settings.ThemeNo, 1);
     EXPECT_GE(rig.splashCloses, 1);
     EXPECT_TRUE(rig.test.messages.shown.empty());
-    EXPECT_FALSE(rig.test.process.ended);
 }
 
 // Guards the failure path: pictures set before the broken file stay, the message is exact, the default skin follows
@@ -94,7 +95,7 @@ TEST(SkinLoader, BrokenPictureReportsThenAppliesTheDefaultSkin) {
         shownAtMessage = rig.target.shown;
         splashClosesAtMessage = rig.splashCloses;
     };
-    SetThemeElse(rig.app());
+    EXPECT_EQ(SetThemeElse(rig.app()), SkinOutcome::FellBack);
 
     ASSERT_EQ(rig.test.messages.shown.size(), 1u);
     const ShownMessage& m = rig.test.messages.shown[0];
@@ -112,11 +113,11 @@ TEST(SkinLoader, BrokenPictureReportsThenAppliesTheDefaultSkin) {
         }
     }
     EXPECT_TRUE(rig.ShowsSkin(3));
+    EXPECT_EQ(rig.target.calls.size(), fri + SkinPictures().size() + 1); // the broken part, then the default once
     EXPECT_EQ(rig.target.status, QColor(10, 20, 3));
     EXPECT_EQ(rig.app().settings.ThemePath, rig.test.ProgramFolder() + QStringLiteral("/Skins/Digital Age"));
     EXPECT_EQ(rig.app().settings.ThemeNo, 1);
     EXPECT_EQ(FrmChoseSkin::Touch(rig.app()).SelectedText(), QStringLiteral("Broken"));
-    EXPECT_FALSE(rig.test.process.ended);
 }
 
 // Guards loading each file once for all its uses: a broken shared file must fail at its first use, and every kind of
@@ -196,7 +197,8 @@ TEST(SkinLoader, InfoFileDecidesTheStatusColourOrFailsTheSkin) {
     }
 }
 
-// Guards the bound on falling back: a broken default skin must end the program after two messages, not loop.
+// Guards the bound on falling back: a broken default skin must end in the no-skin outcome after two messages, not
+// loop.
 TEST(SkinLoader, BrokenDefaultSkinEndsTheProgramWithoutLooping) {
     for (const bool startOnDefault : {false, true}) {
         SCOPED_TRACE(startOnDefault ? "default skin selected" : "another skin selected");
@@ -208,16 +210,14 @@ TEST(SkinLoader, BrokenDefaultSkinEndsTheProgramWithoutLooping) {
         size_t callsAtEnd = 0;
         rig.test.messages.onShow = [&](const ShownMessage&) { callsAtEnd = rig.target.calls.size(); };
 
-        SetThemeElse(rig.app());
+        EXPECT_EQ(SetThemeElse(rig.app()), SkinOutcome::NoSkin);
 
         ASSERT_EQ(rig.test.messages.shown.size(), 2u);
         EXPECT_EQ(rig.test.messages.shown[0].title, QStringLiteral("Error Loading Sking"));
         EXPECT_EQ(rig.test.messages.shown[1].text, kNoSkinText);
         EXPECT_EQ(rig.test.messages.shown[1].icon, MsgIcon::Critical);
         EXPECT_EQ(rig.test.messages.shown[1].title, QStringLiteral("No skin to set"));
-        EXPECT_TRUE(rig.test.process.ended);
-        EXPECT_EQ(rig.test.process.status, 1);
-        EXPECT_EQ(rig.target.calls.size(), callsAtEnd); // nothing more happened after the end
+        EXPECT_EQ(rig.target.calls.size(), callsAtEnd); // nothing more happened after the message
     }
 }
 
@@ -252,7 +252,7 @@ TEST(SkinLoader, PictureNamesMatchRegardlessOfCase) {
     EXPECT_TRUE(rig.ShowsSkin(1));
 }
 
-// Guards start-up with no skin at all: one critical message, after the splash is gone, and the end.
+// Guards start-up with no skin at all: one critical message, after the splash is gone, and the no-skin outcome.
 TEST(SkinLoader, NoSkinFolderOrNoSkinEndsTheProgram) {
     enum class Folder { Missing, Empty, IsAFile, OnlyFiles };
     for (const Folder kind : {Folder::Missing, Folder::Empty, Folder::IsAFile, Folder::OnlyFiles}) {
@@ -273,15 +273,13 @@ TEST(SkinLoader, NoSkinFolderOrNoSkinEndsTheProgram) {
         int splashClosesAtMessage = -1;
         rig.test.messages.onShow = [&](const ShownMessage&) { splashClosesAtMessage = rig.splashCloses; };
 
-        SetThemeElse(rig.app());
+        EXPECT_EQ(SetThemeElse(rig.app()), SkinOutcome::NoSkin);
 
         ASSERT_EQ(rig.test.messages.shown.size(), 1u);
         EXPECT_EQ(rig.test.messages.shown[0].text, kNoSkinText);
         EXPECT_EQ(rig.test.messages.shown[0].icon, MsgIcon::Critical);
         EXPECT_EQ(rig.test.messages.shown[0].title, QStringLiteral("No skin to set"));
         EXPECT_GE(splashClosesAtMessage, 1);
-        EXPECT_TRUE(rig.test.process.ended);
-        EXPECT_EQ(rig.test.process.status, 1);
         EXPECT_TRUE(rig.target.calls.empty());
     }
 }

@@ -30,7 +30,6 @@ public:
         ended = true;
         status = s;
     }
-    bool Ended() const override { return ended; }
     bool ended = false;
     int status = -1;
 };
