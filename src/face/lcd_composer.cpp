@@ -2,63 +2,40 @@
 
 #include "platform/date_text.h"
 
-#include <string>
+#include <string_view>
 
 namespace tl {
 
 namespace {
 
-CellDef MakeCell(const char* name, CellText text, int charIndex, int from, int to, bool hasBlank, CellSwitch sw) {
-    CellDef c{name, text, charIndex, {}, -1, {}, sw};
-    c.digit.fill(-1);
-    const std::string prefix(name);
-    for (int d = from; d <= to; ++d) {
-        c.digit[static_cast<size_t>(d)] = Ctl(prefix + "_" + std::to_string(d));
-        c.members.push_back(c.digit[static_cast<size_t>(d)]);
-    }
-    if (hasBlank) {
-        c.blank = Ctl(prefix + "_Off");
-        c.members.push_back(c.blank);
-    }
-    return c;
-}
-
 std::vector<CellDef> BuildCells() {
     std::vector<CellDef> cells;
-    cells.push_back(MakeCell("imgDS2", CellText::Second, 1, 0, 9, false, CellSwitch::Seconds));
-    cells.push_back(MakeCell("imgDS1", CellText::Second, 0, 0, 5, false, CellSwitch::Seconds));
-    cells.push_back(MakeCell("imgDM2", CellText::Minute, 1, 0, 9, false, CellSwitch::Always));
-    cells.push_back(MakeCell("imgDM1", CellText::Minute, 0, 0, 5, false, CellSwitch::Always));
-    cells.push_back(MakeCell("imgDH2", CellText::Hour, 1, 0, 9, false, CellSwitch::Always));
-    // imgDH1_0 is a member that no character shows: rule 1 takes "0" to the blank-state image first.
-    cells.push_back(MakeCell("imgDH1", CellText::Hour, 0, 0, 2, true, CellSwitch::Always));
-    cells.push_back(MakeCell("imgDY4", CellText::Year, 3, 0, 9, false, CellSwitch::Year));
-    cells.push_back(MakeCell("imgDY3", CellText::Year, 2, 0, 9, false, CellSwitch::Year));
-    cells.push_back(MakeCell("imgDY2", CellText::Year, 1, 0, 9, false, CellSwitch::Year));
-    cells.push_back(MakeCell("imgDY1", CellText::Year, 0, 0, 9, false, CellSwitch::Year));
-    cells.push_back(MakeCell("imgDDT2", CellText::Day, 1, 0, 9, false, CellSwitch::Date));
-    cells.push_back(MakeCell("imgDDT1", CellText::Day, 0, 1, 3, true, CellSwitch::Date));
-    cells.push_back(MakeCell("imgDMT2", CellText::Month, 1, 0, 9, false, CellSwitch::Month));
-    cells.push_back(MakeCell("imgDMT1", CellText::Month, 0, 1, 1, true, CellSwitch::Month));
+    for (size_t i = 0; i < kDigitCells.size(); ++i) {
+        const DigitCell& spec = kDigitCells[i];
+        const Cell id = static_cast<Cell>(i);
+        CellDef c{spec.prefix, spec.text, spec.charIndex, {}, -1, {}, spec.shownBy};
+        for (int d = 0; d <= 9; ++d) {
+            c.digit[static_cast<size_t>(d)] = CellControl(id, d);
+            if (c.digit[static_cast<size_t>(d)] >= 0) c.members.push_back(c.digit[static_cast<size_t>(d)]);
+        }
+        // An inert blank image lies on the face but is no member: the rule never shows or hides it.
+        if (spec.blank == CellBlank::StandsForZero) {
+            c.blank = CellControl(id, kBlankMember);
+            c.members.push_back(c.blank);
+        }
+        cells.push_back(std::move(c));
+    }
     return cells;
 }
 
 struct Fixed {
     int am, pm, dot2, dot2Off;
-    std::array<int, 7> weekday; // sat, sun, mon, tue, wed, thu, fri
 };
 
 const Fixed& FixedControls() {
-    static const Fixed f{Ctl("imgAM"),
-                         Ctl("imgPM"),
-                         Ctl("imgDDot2"),
-                         Ctl("imgDDot2_Off"),
-                         {Ctl("imgDD_SAT"), Ctl("imgDD_SUN"), Ctl("imgDD_MON"), Ctl("imgDD_TUE"), Ctl("imgDD_WED"),
-                          Ctl("imgDD_THU"), Ctl("imgDD_FRI")}};
+    static const Fixed f{Ctl("imgAM"), Ctl("imgPM"), Ctl("imgDDot2"), Ctl("imgDDot2_Off")};
     return f;
 }
-
-constexpr const char* kWeekdayKeys[7] = {"sat", "sun", "mon", "tue", "wed", "thu", "fri"};
 
 bool SwitchOn(CellSwitch s, bool showSec, const DateSwitches& sw) {
     switch (s) {
@@ -126,21 +103,21 @@ void ComposeDisplay(const LocalMoment& now, bool showSec, bool hours24, const Da
     }
     if (sw.day) {
         const ShortText ddd = FormatShort(now, DatePattern::ddd);
-        char lower[4] = {};
+        char upper[3] = {};
         for (int i = 0; i < 3 && i < ddd.size; ++i) {
             const char ch = ddd.chars[i];
-            lower[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+            upper[i] = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
         }
         int match = -1;
         if (ddd.size == 3)
-            for (int i = 0; i < 7; ++i)
-                if (std::string_view(lower, 3) == kWeekdayKeys[i]) match = i;
+            for (int d = 0; d < 7; ++d)
+                if (std::string_view(upper, 3) == kWeekdayTags[static_cast<size_t>(d)]) match = d;
         if (match >= 0)
-            for (int i = 0; i < 7; ++i)
-                plan.Set(f.weekday[static_cast<size_t>(i)], i == match);
+            for (int d = 0; d < 7; ++d)
+                plan.Set(WeekdayControl(d), d == match);
     } else {
-        for (int w : f.weekday)
-            plan.Set(w, false);
+        for (int d = 0; d < 7; ++d)
+            plan.Set(WeekdayControl(d), false);
     }
 }
 

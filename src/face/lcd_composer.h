@@ -12,13 +12,9 @@
 
 namespace tl {
 
-// Which texts a cell takes its character from.
-enum class CellText { Second, Minute, Hour, Year, Day, Month };
-// What shows or hides a cell.
-enum class CellSwitch { Seconds, Always, Year, Date, Month };
-
+// A digit cell of face/display_cells with its members as control indices.
 struct CellDef {
-    const char* name;
+    const char* name; // the members' prefix, "imgDY1"
     CellText text;
     int charIndex;             // 0-based position in the text
     std::array<int, 10> digit; // control index per digit, -1 where the cell has no such member
@@ -27,7 +23,7 @@ struct CellDef {
     CellSwitch shownBy;
 };
 
-// In the order SetTime applies them.
+// One per row of kDigitCells, in its order.
 const std::vector<CellDef>& DisplayCells();
 
 // A set of visibility changes: only controls in mask are changed, each to its bit in value.

@@ -2,73 +2,88 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace tl {
 
 namespace {
 
-std::vector<ControlDef> Build() {
-    std::vector<ControlDef> c;
-    static std::vector<std::string> names; // keeps generated names alive
-    names.reserve(200);
-    auto add = [&](std::string name, int l, int t, int w, int h, bool visible = true, bool label = false) {
-        names.push_back(std::move(name));
-        c.push_back({names.back().c_str(), l, t, w, h, visible, label});
+struct Table {
+    std::vector<ControlDef> controls;
+    std::array<std::array<int, kBlankMember + 1>, kDigitCells.size()> cellMembers{};
+    std::array<int, kWeekdayTags.size()> weekdays{};
+};
+
+Table Build() {
+    Table table;
+    for (auto& members : table.cellMembers)
+        members.fill(kNoMember);
+    auto add = [&](std::string name, int left, int top, int w, int h, bool visible = true, bool label = false) {
+        table.controls.push_back({std::move(name), left, top, w, h, visible, label});
+        return static_cast<int>(table.controls.size()) - 1;
     };
-    auto digits = [&](const std::string& prefix, int from, int to, int l, int t, int w, int h) {
-        for (int d = from; d <= to; ++d)
-            add(prefix + "_" + std::to_string(d), l, t, w, h);
+    // A cell's members share its box. A digit the rule never shows (the hour tens' zero) lies beneath the blank
+    // image, the other digits above it.
+    auto cell = [&](Cell id) {
+        const DigitCell& c = CellOf(id);
+        auto& members = table.cellMembers[static_cast<size_t>(id)];
+        auto member = [&](int m) {
+            members[static_cast<size_t>(m)] = add(CellMemberName(c, m), MemberLeft(c, m), c.top, c.width, c.height);
+        };
+        for (int d = c.from; d <= c.to; ++d)
+            if (HiddenByBlank(c, d)) member(d);
+        if (c.blank != CellBlank::None) member(kBlankMember);
+        for (int d = c.from; d <= c.to; ++d)
+            if (!HiddenByBlank(c, d)) member(d);
     };
 
     add("imgLCD", 2130, 615, 4320, 2010);
-    // Hour tens: the zero member lies beneath the blank-state image, the other digits above it.
-    add("imgDH1_0", 2670, 1050, 495, 705);
-    add("imgDH1_Off", 2670, 1050, 495, 705);
-    digits("imgDH1", 1, 2, 2670, 1050, 495, 705);
-    add("imgDH2_Off", 3165, 1050, 495, 705);
-    digits("imgDH2", 0, 9, 3165, 1050, 495, 705);
+    cell(Cell::DH1);
+    cell(Cell::DH2);
     add("imgDDot_Off", 3675, 1365, 150, 315);
     add("imgDDot", 3675, 1365, 150, 315);
-    digits("imgDM1", 0, 5, 3885, 1050, 495, 705);
-    digits("imgDM2", 0, 9, 4380, 1050, 495, 705);
+    cell(Cell::DM1);
+    cell(Cell::DM2);
     add("imgDDot2_Off", 4890, 1365, 150, 315);
     add("imgDDot2", 4890, 1365, 150, 315);
-    digits("imgDS1", 0, 5, 5100, 1050, 495, 705);
-    digits("imgDS2", 0, 9, 5595, 1050, 495, 705);
+    cell(Cell::DS1);
+    cell(Cell::DS2);
     add("imgAM_Off", 2280, 1410, 285, 150);
     add("imgAM", 2280, 1410, 285, 150, false);
     add("imgPM_Off", 2280, 1620, 285, 150);
     add("imgPM", 2280, 1620, 285, 150, false);
-    add("imgDMT1_Off", 2250, 2130, 240, 330);
-    add("imgDMT1_1", 2265, 2130, 240, 330);
-    digits("imgDMT2", 0, 9, 2505, 2130, 240, 330);
-    add("imgDDT1_Off", 3135, 2130, 240, 330);
-    add("imgDDT1_1", 3135, 2130, 240, 330);
-    add("imgDDT1_2", 3150, 2130, 240, 330);
-    add("imgDDT1_3", 3135, 2130, 240, 330);
-    digits("imgDDT2", 0, 9, 3375, 2130, 240, 330);
-    for (const char* d : {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"})
-        add(std::string("imgDD_") + d, 4185, 2130, 735, 330);
-    digits("imgDY1", 0, 9, 5295, 2130, 240, 330);
-    digits("imgDY2", 0, 9, 5535, 2130, 240, 330);
-    digits("imgDY3", 0, 9, 5790, 2130, 240, 330);
-    digits("imgDY4", 0, 9, 6045, 2130, 240, 330);
+    cell(Cell::DMT1);
+    cell(Cell::DMT2);
+    cell(Cell::DDT1);
+    cell(Cell::DDT2);
+    for (size_t d = 0; d < kWeekdayTags.size(); ++d)
+        table.weekdays[d] =
+            add(WeekdayControlName(static_cast<int>(d)), kWeekdayLeft, kWeekdayTop, kWeekdayWidth, kWeekdayHeight);
+    cell(Cell::DY1);
+    cell(Cell::DY2);
+    cell(Cell::DY3);
+    cell(Cell::DY4);
     add("Label1", 2280, 720, 4095, 255, true, true);
     add("imgLight_Off", 600, 495, 255, 255);
     add("imgLight", 600, 495, 255, 255, false);
-    for (auto [name, l, t, w, h] : {std::tuple{"imgAlarmBut", 915, 450, 750, 345},
-                                    {"imgOptBut", 375, 2280, 1275, 330},
-                                    {"imgExitBut", 7005, 2505, 1275, 330},
-                                    {"imgMontBut", 6960, 495, 1365, 180},
-                                    {"imgDateBut", 6960, 960, 1365, 180},
-                                    {"imgYearBut", 6960, 1470, 1365, 180}}) {
-        add(name, l, t, w, h);
-        add(std::string(name) + "P", l, t, w, h, false);
+    for (auto [name, l, top, w, h] : {std::tuple{"imgAlarmBut", 915, 450, 750, 345},
+                                      {"imgOptBut", 375, 2280, 1275, 330},
+                                      {"imgExitBut", 7005, 2505, 1275, 330},
+                                      {"imgMontBut", 6960, 495, 1365, 180},
+                                      {"imgDateBut", 6960, 960, 1365, 180},
+                                      {"imgYearBut", 6960, 1470, 1365, 180}}) {
+        add(name, l, top, w, h);
+        add(std::string(name) + "P", l, top, w, h, false);
     }
-    if (static_cast<int>(c.size()) > kMaxControls) std::abort();
-    return c;
+    // Visibility has a bit per control: one more control is a build-time mistake, caught at the first use.
+    if (static_cast<int>(table.controls.size()) > kMaxControls) std::abort();
+    return table;
+}
+
+const Table& TheTable() {
+    static const Table table = Build();
+    return table;
 }
 
 const std::unordered_map<std::string_view, int>& Index() {
@@ -76,7 +91,7 @@ const std::unordered_map<std::string_view, int>& Index() {
         std::unordered_map<std::string_view, int> m;
         const auto& all = MainControls();
         for (int i = 0; i < static_cast<int>(all.size()); ++i)
-            m.emplace(all[i].name, i);
+            m.emplace(all[static_cast<size_t>(i)].name, i);
         return m;
     }();
     return index;
@@ -85,8 +100,7 @@ const std::unordered_map<std::string_view, int>& Index() {
 } // namespace
 
 const std::vector<ControlDef>& MainControls() {
-    static const std::vector<ControlDef> controls = Build();
-    return controls;
+    return TheTable().controls;
 }
 
 int ControlIndex(std::string_view name) {
@@ -102,6 +116,15 @@ int Ctl(std::string_view name) {
         std::abort();
     }
     return i;
+}
+
+int CellControl(Cell cell, int member) {
+    if (member < 0 || member > kBlankMember) return kNoMember;
+    return TheTable().cellMembers[static_cast<size_t>(cell)][static_cast<size_t>(member)];
+}
+
+int WeekdayControl(int dayOfWeek) {
+    return TheTable().weekdays[static_cast<size_t>(dayOfWeek)];
 }
 
 } // namespace tl

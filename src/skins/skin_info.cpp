@@ -13,22 +13,22 @@ namespace {
 std::vector<SkinPicture> BuildPictures() {
     std::vector<SkinPicture> p;
     p.reserve(144);
-    auto add = [&](const QString& element, const QString& file) {
-        const int control = element == u"Form" ? kWindowBackground : Ctl(element.toStdString());
-        p.push_back({element, control, file});
-    };
+    const char* none = ""; // the element is emptied
     auto addName = [&](const char* element, const char* file) {
-        add(QString::fromLatin1(element), QString::fromLatin1(file));
+        const QString name = QString::fromLatin1(element);
+        p.push_back({name, name == u"Form" ? kWindowBackground : Ctl(element), QString::fromLatin1(file)});
     };
-    auto large = [&](const QString& prefix, int from, int to) {
-        for (int d = from; d <= to; ++d)
-            add(prefix + u'_' + QString::number(d), QStringLiteral("\\%1.gif").arg(d));
+    // Each digit its own picture, the blank image emptied.
+    auto cell = [&](Cell id) {
+        const DigitCell& c = CellOf(id);
+        const QString pattern =
+            c.picture == DigitPicture::Large ? QStringLiteral("\\%1.gif") : QStringLiteral("\\%1s.gif");
+        for (int d = c.from; d <= c.to; ++d)
+            p.push_back({QString::fromStdString(CellMemberName(c, d)), CellControl(id, d), pattern.arg(d)});
+        if (c.blank != CellBlank::None)
+            p.push_back({QString::fromStdString(CellMemberName(c, kBlankMember)), CellControl(id, kBlankMember),
+                         QString::fromLatin1(none)});
     };
-    auto small = [&](const QString& prefix, int from, int to) {
-        for (int d = from; d <= to; ++d)
-            add(prefix + u'_' + QString::number(d), QStringLiteral("\\%1s.gif").arg(d));
-    };
-    const char* none = "";
 
     addName("Form", "\\base.gif");
     addName("imgLCD", "\\lcd.gif");
@@ -42,38 +42,38 @@ std::vector<SkinPicture> BuildPictures() {
     addName("imgExitBut", "\\OptionButton.gif");
     addName("imgExitButP", "\\OptionButtonp.gif");
     for (const char* button : {"imgMontBut", "imgDateBut", "imgYearBut"}) {
-        add(QString::fromLatin1(button), QStringLiteral("\\but.gif"));
-        add(QString::fromLatin1(button) + u'P', QStringLiteral("\\butp.gif"));
+        addName(button, "\\but.gif");
+        addName((std::string(button) + 'P').c_str(), "\\butp.gif");
     }
     addName("imgAM", "\\am.gif");
     addName("imgAM_Off", none);
     addName("imgPM", "\\pm.gif");
     addName("imgPM_Off", none);
-    large(QStringLiteral("imgDH1"), 0, 2);
-    addName("imgDH1_Off", none);
-    large(QStringLiteral("imgDH2"), 0, 9);
-    addName("imgDH2_Off", none);
-    large(QStringLiteral("imgDM1"), 0, 5);
-    large(QStringLiteral("imgDM2"), 0, 9);
-    large(QStringLiteral("imgDS1"), 0, 5);
-    large(QStringLiteral("imgDS2"), 0, 9);
+    cell(Cell::DH1);
+    cell(Cell::DH2);
+    cell(Cell::DM1);
+    cell(Cell::DM2);
+    cell(Cell::DS1);
+    cell(Cell::DS2);
     addName("imgDDot", "\\dot.gif");
     addName("imgDDot_Off", none);
     addName("imgDDot2", "\\dot.gif");
     addName("imgDDot2_Off", none);
-    small(QStringLiteral("imgDMT1"), 1, 1);
-    addName("imgDMT1_Off", none);
-    small(QStringLiteral("imgDMT2"), 0, 9);
-    small(QStringLiteral("imgDDT1"), 1, 3);
-    addName("imgDDT1_Off", none);
-    small(QStringLiteral("imgDDT2"), 0, 9);
-    for (const char* day : {"SAT", "SUN", "MON", "TUE", "WED", "THU", "FRI"})
-        add(QStringLiteral("imgDD_") + QString::fromLatin1(day),
-            QStringLiteral("\\%1.gif").arg(QString::fromLatin1(day).toLower()));
-    small(QStringLiteral("imgDY1"), 0, 9);
-    small(QStringLiteral("imgDY2"), 0, 9);
-    small(QStringLiteral("imgDY3"), 0, 9);
-    small(QStringLiteral("imgDY4"), 0, 9);
+    cell(Cell::DMT1);
+    cell(Cell::DMT2);
+    cell(Cell::DDT1);
+    cell(Cell::DDT2);
+    // The weekdays load from Saturday; each wears its tag's lower-case file ("\sat.gif").
+    for (int i = 0; i < 7; ++i) {
+        const int day = (i + 6) % 7;
+        const QString tag = QString::fromLatin1(kWeekdayTags[static_cast<size_t>(day)]);
+        p.push_back({QString::fromStdString(WeekdayControlName(day)), WeekdayControl(day),
+                     u'\\' + tag.toLower() + QStringLiteral(".gif")});
+    }
+    cell(Cell::DY1);
+    cell(Cell::DY2);
+    cell(Cell::DY3);
+    cell(Cell::DY4);
     return p;
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tl::test {
@@ -313,6 +316,47 @@ TEST(MainControlsTest, TableIsConsistent) {
             EXPECT_TRUE(controls[static_cast<size_t>(m)].startVisible);
     EXPECT_FALSE(controls[static_cast<size_t>(Ctl("imgAM"))].startVisible);
     EXPECT_FALSE(controls[static_cast<size_t>(Ctl("imgPM"))].startVisible);
+}
+
+// Guards the cell table as the one source: each cell's members exist under its names and nowhere else, lie together
+// in the stacking order with one box (a nudge of a pixel at most), the zero the rule never shows beneath the blank
+// image and the digits above it; the composer's cells have exactly the members the rule moves.
+TEST(MainControlsTest, CellsFollowTheCellTable) {
+    const auto& controls = MainControls();
+    for (size_t i = 0; i < kDigitCells.size(); ++i) {
+        const DigitCell& spec = kDigitCells[i];
+        const Cell id = static_cast<Cell>(i);
+        SCOPED_TRACE(spec.prefix);
+        std::vector<int> members;
+        std::vector<int> ruled; // the members the composer moves
+        for (int m = 0; m <= kBlankMember; ++m) {
+            const bool has = m == kBlankMember ? spec.blank != CellBlank::None : m >= spec.from && m <= spec.to;
+            const int control = ControlIndex(CellMemberName(spec, m));
+            EXPECT_EQ(CellControl(id, m), has ? control : -1) << m;
+            EXPECT_EQ(control >= 0, has) << m;
+            if (!has) continue;
+            members.push_back(control);
+            if (m != kBlankMember || spec.blank == CellBlank::StandsForZero) ruled.push_back(control);
+            const ControlDef& c = controls[static_cast<size_t>(control)];
+            EXPECT_EQ(std::tuple(c.top, c.width, c.height), std::tuple(spec.top, spec.width, spec.height)) << m;
+            EXPECT_LE(std::abs(c.left - spec.left), kTwipsPerPixel) << m;
+            EXPECT_TRUE(c.startVisible && !c.isLabel) << m;
+            const int blank = CellControl(id, kBlankMember);
+            if (blank >= 0 && m != kBlankMember) {
+                EXPECT_EQ(control < blank, HiddenByBlank(spec, m)) << m;
+            }
+        }
+        std::sort(members.begin(), members.end());
+        EXPECT_EQ(members.back() - members.front() + 1, static_cast<int>(members.size())) << "members apart";
+
+        const CellDef& cell = DisplayCells()[i];
+        EXPECT_STREQ(cell.name, spec.prefix);
+        EXPECT_EQ(std::set<int>(cell.members.begin(), cell.members.end()), std::set<int>(ruled.begin(), ruled.end()));
+        EXPECT_EQ(cell.members.size(), ruled.size());
+    }
+    EXPECT_EQ(DisplayCells().size(), kDigitCells.size());
+    for (int d = 0; d < 7; ++d)
+        EXPECT_EQ(WeekdayControl(d), ControlIndex(kWeekdays[static_cast<size_t>(d)])) << d;
 }
 
 } // namespace

@@ -87,6 +87,20 @@ TEST(SkinInfo, LoadOrderIsTheSkinFormatsOrder) {
     EXPECT_EQ(SkinFiles().size(), 40u);
 }
 
+// Guards a control the load leaves undressed or dresses twice (a cell added to the face but not to the load), and a
+// picture landing on a control other than the one its element names.
+TEST(SkinInfo, EveryPictureControlDressedOnce) {
+    std::vector<int> dressed(MainControls().size(), 0);
+    for (const SkinPicture& p : SkinPictures()) {
+        if (p.control == kWindowBackground) continue;
+        ASSERT_GE(p.control, 0) << p.element.toStdString();
+        EXPECT_EQ(MainControls()[static_cast<size_t>(p.control)].name, p.element.toStdString());
+        ++dressed[static_cast<size_t>(p.control)];
+    }
+    for (size_t i = 0; i < dressed.size(); ++i)
+        EXPECT_EQ(dressed[i], MainControls()[i].isLabel ? 0 : 1) << MainControls()[i].name;
+}
+
 struct ColourCase {
     const char* line;
     bool ok;
