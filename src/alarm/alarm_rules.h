@@ -11,8 +11,6 @@
 
 namespace tl {
 
-inline const QString kAlarmNotSet = QStringLiteral("alarm did not set");
-
 // "alarm set to: 7:5:0 PM   2001/August    Saturday"
 QString AlarmStatusText(const Settings& s);
 // The same without the designator, as a snooze writes it.

@@ -17,9 +17,6 @@ class QPainter;
 
 namespace tl {
 
-// What the status line says until an alarm is set.
-inline const QString kAlarmNotSetCaption = QStringLiteral("alarm did not set");
-
 // The status line's font, from the window's (or application's) font.
 QFont StatusLabelFont(const QFont& base);
 

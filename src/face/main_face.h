@@ -12,6 +12,9 @@ class QWidget;
 
 namespace tl {
 
+// What the status line says while no alarm is set, the clock's start included.
+inline const QString kAlarmNotSet = QStringLiteral("alarm did not set");
+
 class IMainFace : public ISkinTarget, public IBlinkTimer {
 public:
     virtual bool LightVisible() const = 0;

@@ -23,10 +23,7 @@ bool ReadsAs(const QString& text, double number) {
 
 void CheckHourly(const IClock& clock, IEventPump& pump, ISound& sound, bool hourlyPlay, const QString& soundPath) {
     // Reading the clock has no effect of its own, so the switch is tested first: an idle tick stays cheap.
-    if (!hourlyPlay) return;
-    const QString minute = FormatNow(clock, DatePattern::nn);
-    const QString second = FormatNow(clock, DatePattern::ss);
-    if (!ReadsAs(minute, 0) || !ReadsAs(second, 0)) return;
+    if (!hourlyPlay || !IsChimeSecond(clock.Now())) return;
     pump.DoEvents();
     sound.Play(soundPath, kSoundSync);
 }

@@ -4,6 +4,7 @@
 #include "face/face_painter.h"
 #include "face/lcd_composer.h"
 #include "face/main_controls.h"
+#include "face/main_face.h"
 #include "model/settings.h"
 #include "platform/clock.h"
 #include "skins/skin_loader.h"
@@ -117,7 +118,7 @@ int Render(const QString& dir, const QStringList& options) {
 
     const QSize window(tl::kMainWidthTwips / tl::kTwipsPerPixel, tl::kMainHeightTwips / tl::kTwipsPerPixel);
     const QImage img =
-        face.Render(window, display.visible, tl::kAlarmNotSetCaption, tl::StatusLabelFont(QApplication::font()));
+        face.Render(window, display.visible, tl::kAlarmNotSet, tl::StatusLabelFont(QApplication::font()));
     if (!img.save(out, "PNG")) {
         std::fprintf(stderr, "tempolite-skin: cannot write %s\n", qPrintable(out));
         return 1;
