@@ -7,6 +7,7 @@
 #include "platform/sdl_sound.h"
 #include "platform/session_bus.h"
 #include "platform/single_instance.h"
+#include "tl_version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     tl::ChooseSessionBus();
     Q_INIT_RESOURCE(resources);
     QCoreApplication::setApplicationName(QStringLiteral("Tempolite"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QCoreApplication::setApplicationVersion(QLatin1String(tl::kVersion));
 
     QStringList args;
     for (int i = 0; i < argc; ++i)
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (early.isSet(QStringLiteral("version"))) {
-            std::puts("Tempolite 2.0");
+            std::printf("Tempolite %s\n", tl::kVersion);
             return 0;
         }
     }

@@ -1,6 +1,7 @@
 #include "app/frm_splash.h"
 
 #include "app/startup.h"
+#include "tl_version.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,7 +50,7 @@ FrmSplash::FrmSplash(App& app)
     m_image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
     m_image1->setGeometry(width() - 80, 32, 48, 48);
     m_image1->setScaledContents(true);
-    m_lblVersion = WhiteLabel(this, QStringLiteral("Version 2.0"), QRect(40, 124, 200, 18));
+    m_lblVersion = WhiteLabel(this, QStringLiteral("Version ") + QLatin1String(kVersion), QRect(40, 124, 200, 18));
     m_lblWebsite = WhiteLabel(this, kHomePage, QRect(40, 144, 330, 18));
     m_lblEmail = WhiteLabel(this, kEmail, QRect(40, 162, 330, 18));
 

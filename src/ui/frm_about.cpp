@@ -1,6 +1,7 @@
 #include "ui/frm_about.h"
 
 #include "face/main_controls.h"
+#include "tl_version.h"
 
 #include <QEventLoop>
 #include <QFrame>
@@ -77,7 +78,8 @@ FrmAbout::FrmAbout(WindowRegistry& registry)
 
     m_image1 = Picture(this, "Image1", QStringLiteral(":/about.gif"), Twips(600, 240, 0, 0).topLeft());
     m_image2 = Picture(this, "Image2", QStringLiteral(":/about_icon.gif"), Twips(120, 290, 0, 0).topLeft());
-    m_lblVersion = Text(this, "lblVersion", QStringLiteral("Version 2.0"), Twips(4080, 1440, 1455, 255));
+    m_lblVersion =
+        Text(this, "lblVersion", QStringLiteral("Version ") + QLatin1String(kVersion), Twips(4080, 1440, 1455, 255));
     m_lblEmail = Text(this, "lblEmail", QStringLiteral("E-mail: ") + kAboutEmail, Twips(120, 1800, 5055, 255));
     m_lblWebsite = Text(this, "lblWebsite", QStringLiteral("Web: ") + kAboutWebsite, Twips(120, 2040, 5175, 255));
     // An etched separator: a grey line over a white one a pixel below.
