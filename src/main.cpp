@@ -8,6 +8,7 @@
 #include "platform/session_bus.h"
 #include "platform/single_instance.h"
 #include "tl_version.h"
+#include "ui/dialog_kit.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -106,8 +107,7 @@ int main(int argc, char** argv) {
         QWidget* face = app.mainFace().Widget();
         if (!face->isVisible()) return; // still starting: it comes up in front anyway
         face->setWindowState(face->windowState() & ~Qt::WindowMinimized);
-        face->raise();
-        face->activateWindow();
+        tl::ShowInFront(*face);
     });
 
     tl::StartUpStage1(app);

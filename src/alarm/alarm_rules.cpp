@@ -262,10 +262,9 @@ void SnoozeAlarm(Settings& s, int minutes, const LocalMoment& today) {
         return;
     }
     // No day of the last week carries its names: at least the weekday moves on.
-    static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     for (int i = 0; i < 7; ++i)
-        if (s.MusicDay == QLatin1String(kDays[i])) {
-            s.MusicDay = QLatin1String(kDays[(i + 1) % 7]);
+        if (s.MusicDay == QLatin1String(EnglishWeekdayName(i))) {
+            s.MusicDay = QLatin1String(EnglishWeekdayName(i + 1));
             break;
         }
 }

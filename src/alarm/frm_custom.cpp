@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_rules.h"
 #include "alarm/frm_music.h"
+#include "ui/dialog_kit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,12 +21,6 @@ static void InitAlarmResources() {
 namespace tl {
 
 namespace {
-
-constexpr int kTwips = 15;
-
-QRect Twips(int left, int top, int width, int height) {
-    return {left / kTwips, top / kTwips, width / kTwips, height / kTwips};
-}
 
 QLabel* Sign(QWidget* parent, const char* name, const QString& resource) {
     auto* l = new QLabel(parent);
@@ -47,7 +42,7 @@ FrmCustom::FrmCustom(App& app) : Form(app.registry, nullptr, Qt::Dialog), m_app(
     InitAlarmResources();
     setObjectName(QStringLiteral("frmCustom"));
     setWindowTitle(QStringLiteral("Custom Message"));
-    setFixedSize(6405 / kTwips, 1875 / kTwips);
+    setFixedSize(TwipsSize(6405, 1875));
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
@@ -121,8 +116,7 @@ void FrmCustom::ShowAlert() {
         show();
         cmdSnooz->setFocus();
     }
-    raise();
-    activateWindow();
+    ShowInFront(*this);
     // Where the window manager keeps focus elsewhere, the taskbar still shows that the alarm wants the user.
     QApplication::alert(this);
 }
@@ -160,7 +154,7 @@ void FrmCustom::cmdOk_Click() {
 
 void FrmCustom::cmdSnooz_Click() {
     // Under the button: its lower left corner.
-    mnuSnooz->popup(mapToGlobal(QPoint(4200 / kTwips, 1815 / kTwips)));
+    mnuSnooz->popup(mapToGlobal(Twips(4200, 1815, 0, 0).topLeft()));
 }
 
 void FrmCustom::Snooze(int minutes) {

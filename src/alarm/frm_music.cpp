@@ -3,9 +3,10 @@
 #include "alarm/alarm_rules.h"
 #include "platform/convert.h"
 #include "platform/date_text.h"
+#include "ui/dialog_kit.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -19,20 +20,11 @@ namespace tl {
 
 namespace {
 
-constexpr int kTwips = 15;
 constexpr int kRowHeight = 21;
-
-QRect Twips(int left, int top, int width, int height) {
-    return {left / kTwips, top / kTwips, width / kTwips, height / kTwips};
-}
-
-const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
 
 QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width, QWidget* buddy = nullptr) {
     auto* l = new QLabel(text, parent);
-    l->setGeometry(left / kTwips, top / kTwips, width, 15);
+    l->setGeometry(TwipsToPixels(left), TwipsToPixels(top), width, 15);
     if (buddy) l->setBuddy(buddy);
     return l;
 }
@@ -42,7 +34,7 @@ QComboBox* List(QWidget* parent, const char* name, int left, int top, int width,
     c->setObjectName(QLatin1String(name));
     c->setEditable(false); // only its own entries
     c->addItems(entries);
-    c->setGeometry(left / kTwips, top / kTwips, width / kTwips, kRowHeight);
+    c->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), kRowHeight);
     return c;
 }
 
@@ -50,23 +42,24 @@ TimeBox* Box(QWidget* parent, const char* name, int left) {
     auto* t = new TimeBox(parent);
     t->setObjectName(QLatin1String(name));
     t->setMaxLength(2);
-    t->setGeometry(left / kTwips, 840 / kTwips, 375 / kTwips, kRowHeight);
+    t->setGeometry(TwipsToPixels(left), TwipsToPixels(840), TwipsToPixels(375), kRowHeight);
     return t;
 }
 
 QRadioButton* Option(QWidget* parent, const char* name, const QString& text, int top) {
     auto* o = new QRadioButton(text, parent);
     o->setObjectName(QLatin1String(name));
-    o->setGeometry(165 / kTwips, top / kTwips, 170, 17);
+    o->setGeometry(TwipsToPixels(165), TwipsToPixels(top), 170, 17);
     return o;
 }
 
-// The list's own entries after entry 0, starting after the present one and wrapping round.
-void FillAfter(QComboBox* list, const char* const* names, int count, const QString& present) {
+// The list's own entries after entry 0: the names of a cycle of `count` (weekdays from 0, months from 1), starting
+// after the present one and wrapping round.
+void FillAfter(QComboBox* list, const char* (*name)(int), int first, int count, const QString& present) {
     for (int i = 0; i < count; ++i) {
-        if (present != QLatin1String(names[i])) continue;
+        if (present != QLatin1String(name(first + i))) continue;
         for (int k = 1; k < count; ++k)
-            list->addItem(QLatin1String(names[(i + k) % count]));
+            list->addItem(QLatin1String(name(first + (i + k) % count)));
         return;
     }
 }
@@ -93,9 +86,7 @@ FrmMusic& FrmMusic::Open(App& app) {
         const QRect o = owner->frameGeometry();
         dlg.move(o.left(), o.bottom() + 8);
     }
-    dlg.show();
-    dlg.raise();
-    dlg.activateWindow();
+    ShowInFront(dlg);
     return dlg;
 }
 
@@ -107,11 +98,11 @@ void FrmMusic::OpenAndWait(App& app) {
 }
 
 FrmMusic::FrmMusic(App& app)
-    : Form(app.registry, app.mainFace ? app.mainFace().Widget() : nullptr, Qt::Dialog), m_app(app) {
+    : Form(app.registry, app.mainFace().Widget(), Qt::Dialog), m_app(app) {
     setObjectName(QStringLiteral("frmMusic"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(6150 / kTwips, 2940 / kTwips);
+    setFixedSize(TwipsSize(6150, 2940));
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
@@ -144,7 +135,7 @@ FrmMusic::FrmMusic(App& app)
     txtCustom = new QLineEdit(fraKind);
     txtCustom->setObjectName(QStringLiteral("txtCustom"));
     txtCustom->setMaxLength(350);
-    txtCustom->setGeometry(240 / kTwips, 1125 / kTwips, 2535 / kTwips, kRowHeight);
+    txtCustom->setGeometry(TwipsToPixels(240), TwipsToPixels(1125), TwipsToPixels(2535), kRowHeight);
 
     fraDate = new QGroupBox(QStringLiteral("Date A&djust"), this);
     fraDate->setGeometry(Twips(3120, 0, 2895, 1335));
@@ -178,6 +169,8 @@ FrmMusic::FrmMusic(App& app)
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
     cmdCancel->setAutoDefault(true);
+    EnterPresses(*this, *cmdOK);
+    EscapePresses(*this, *cmdCancel);
 
     connect(cboFastSelect, &QComboBox::currentIndexChanged, this, &FrmMusic::FastSelectChanged);
     for (TimeBox* box : {txtHour, txtMin, txtSec})
@@ -192,19 +185,8 @@ FrmMusic::FrmMusic(App& app)
     connect(cmdOK, &QPushButton::clicked, this, &FrmMusic::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmMusic::cmdCancel_Click);
 
-    SetUsable(txtCustom, false);
-    SetUsable(cboImportance, true);
-}
-
-void FrmMusic::SetUsable(QWidget* w, bool usable) {
-    w->setEnabled(usable);
-    // Usable boxes have the window background, unusable ones the button face.
-    const QPalette app = QApplication::palette();
-    QPalette pal = w->palette();
-    const QColor colour = app.color(usable ? QPalette::Base : QPalette::Button);
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(g, QPalette::Base, colour);
-    w->setPalette(pal);
+    SetBoxUsable(*txtCustom, false);
+    SetBoxUsable(*cboImportance, true);
 }
 
 void FrmMusic::Load() {
@@ -222,11 +204,11 @@ void FrmMusic::Load() {
 }
 
 void FrmMusic::FillToday() {
-    FillAfter(cboDay, kWeekdays, 7, FormatNow(m_app.clock, DatePattern::dddd));
+    FillAfter(cboDay, EnglishWeekdayName, 0, 7, FormatNow(m_app.clock, DatePattern::dddd));
 }
 
 void FrmMusic::FillMonth() {
-    FillAfter(cboMonth, kMonths, 12, FormatNow(m_app.clock, DatePattern::mmmm));
+    FillAfter(cboMonth, EnglishMonthName, 1, 12, FormatNow(m_app.clock, DatePattern::mmmm));
 }
 
 void FrmMusic::FillYear() {
@@ -297,21 +279,6 @@ void FrmMusic::SecChanged() {
     if (TextEqualsNumber(txtMin->text(), 0).value_or(false)) txtMin->setText(QStringLiteral("00"));
 }
 
-void FrmMusic::keyPressEvent(QKeyEvent* event) {
-    // What reaches here is a key that the focused control did not take: Enter presses OK, Esc presses Cancel.
-    const bool enter = (event->key() == Qt::Key_Return && !event->modifiers()) ||
-                       (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
-    if (enter) {
-        cmdOK->click();
-        return;
-    }
-    if (event->matches(QKeySequence::Cancel)) {
-        cmdCancel->click();
-        return;
-    }
-    Form::keyPressEvent(event);
-}
-
 bool FrmMusic::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Shortcut) {
         // A frame's access key goes to the control that follows it, even when the focus is inside the frame already;
@@ -346,22 +313,22 @@ bool FrmMusic::eventFilter(QObject* watched, QEvent* event) {
 void FrmMusic::optShake_Click() {
     m_app.settings.MusicBolShake = true;
     m_app.settings.MusicCustomBol = false;
-    SetUsable(txtCustom, false);
-    SetUsable(cboImportance, false);
+    SetBoxUsable(*txtCustom, false);
+    SetBoxUsable(*cboImportance, false);
 }
 
 void FrmMusic::optWin_Click() {
     m_app.settings.MusicCustomBol = false;
     m_app.settings.MusicBolShake = false;
-    SetUsable(txtCustom, false);
-    SetUsable(cboImportance, true);
+    SetBoxUsable(*txtCustom, false);
+    SetBoxUsable(*cboImportance, true);
 }
 
 void FrmMusic::optCus_Click() {
     m_app.settings.MusicCustomBol = true;
     m_app.settings.MusicBolShake = false;
-    SetUsable(txtCustom, true);
-    SetUsable(cboImportance, true);
+    SetBoxUsable(*txtCustom, true);
+    SetBoxUsable(*cboImportance, true);
 }
 
 void FrmMusic::cmdOK_Click() {

@@ -73,7 +73,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The names the alarm gets from the three date lists, entry 0 read as the present weekday, month or year.
@@ -88,7 +87,6 @@ private:
     void optShake_Click();
     void optWin_Click();
     void optCus_Click();
-    void SetUsable(QWidget* w, bool usable);
 
     App& m_app;
 };

@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "tl_version.h"
+#include "ui/dialog_kit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -36,9 +37,9 @@ FrmSplash::FrmSplash(App& app)
     : Form(app.registry, nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_app(app) {
     InitResources();
     setWindowTitle(QStringLiteral("Tempolite"));
-    setFixedSize(6210 / 15, 2820 / 15);
+    setFixedSize(TwipsSize(6210, 2820));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 50, 101));
+    pal.setColor(QPalette::Window, kTitleBlue);
     setPalette(pal);
     setAutoFillBackground(true);
 

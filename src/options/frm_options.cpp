@@ -1,13 +1,12 @@
 #include "options/frm_options.h"
 
 #include "face/app.h"
-#include "face/main_controls.h"
 #include "platform/paths.h"
+#include "ui/dialog_kit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,10 +21,6 @@ namespace tl {
 namespace {
 
 const QString kWaveFilter = QStringLiteral("Wave Files (*.wav)|*.wav");
-
-QRect Twips(int left, int top, int width, int height) {
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
 
 template <class W> W* Make(QWidget* parent, const char* name, const QString& caption, QRect box) {
     auto* w = new W(caption, parent);
@@ -43,7 +38,7 @@ FrmOptions::FrmOptions(App& app)
       m_app(app) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    setFixedSize(6720 / kTwipsPerPixel, 3915 / kTwipsPerPixel);
+    setFixedSize(TwipsSize(6720, 3915));
 
     m_fraStyle = Make<QGroupBox>(this, "fraStyle", QStringLiteral("Sty&le"), Twips(120, 0, 2595, 2010));
     m_chkHourly = Make<QCheckBox>(m_fraStyle, "chkHourly", QStringLiteral("&Hourly Sound"), {12, 24, 150, 20});
@@ -85,6 +80,7 @@ FrmOptions::FrmOptions(App& app)
     // No default button: Enter presses only a focused button.
     for (QPushButton* b : {m_cmdShowA, m_cmdShowH, m_cmdOK, m_cmdCancel})
         b->setAutoDefault(false);
+    EscapePresses(*this, *m_cmdCancel);
 
     // The tab order runs through the frames as they are laid out, then OK and Cancel.
     const QList<QWidget*> order = {m_chkHourly,   m_optAMPM,    m_opt24,    m_slider1,  m_chkBlink,
@@ -112,10 +108,7 @@ FrmOptions& FrmOptions::Touch(App& app) {
 }
 
 void FrmOptions::ShowModeless(App& app) {
-    FrmOptions& dialog = Touch(app);
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
+    ShowInFront(Touch(app));
 }
 
 void FrmOptions::Load() {
@@ -166,16 +159,8 @@ DateSwitches FrmOptions::CurrentDateSwitches() const {
 }
 
 void FrmOptions::SetGroupCustom(QLineEdit& text, QPushButton& choose, bool custom) {
-    text.setEnabled(custom);
+    SetBoxUsable(text, custom);
     choose.setEnabled(custom);
-    // The box's own colour in every state, disabled included: button face for Default, window colour for Custom.
-    const QPalette system = QApplication::palette();
-    const QColor background =
-        custom ? system.color(QPalette::Active, QPalette::Base) : system.color(QPalette::Active, QPalette::Button);
-    QPalette pal = text.palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Base, background);
-    text.setPalette(pal);
 }
 
 QString FrmOptions::DefaultSoundFile() const {
@@ -184,7 +169,7 @@ QString FrmOptions::DefaultSoundFile() const {
 
 void FrmOptions::DateBoxChanged() {
     // A live switch: the display shows the change now rather than at its next tick.
-    if (m_loading || !m_app.mainFace) return;
+    if (m_loading) return;
     m_app.mainFace().RefreshNow();
 }
 
@@ -222,33 +207,16 @@ void FrmOptions::cmdOK_Click() {
     s.ShowYear = m_chkYear->isChecked();
     s.DefaultAlarm = m_optADefault->isChecked();
     s.DefaultSound = m_optHDefault->isChecked();
-    if (m_app.mainFace) {
-        IBlinkTimer& blink = m_app.mainFace();
-        if (m_chkBlink->isChecked()) {
-            s.Blink = true;
-            blink.SetBlinkTimerEnabled(true);
-        } else {
-            s.Blink = false;
-            blink.SetBlinkTimerEnabled(false);
-            blink.ShowSeparatorDots();
-        }
-    } else {
-        s.Blink = m_chkBlink->isChecked();
-    }
+    IBlinkTimer& blink = m_app.mainFace();
+    s.Blink = m_chkBlink->isChecked();
+    blink.SetBlinkTimerEnabled(s.Blink);
+    if (!s.Blink) blink.ShowSeparatorDots();
     s.ShakeSpeed = static_cast<std::int16_t>(m_slider1->value());
     Unload();
 }
 
 void FrmOptions::cmdCancel_Click() {
     Unload();
-}
-
-void FrmOptions::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_cmdCancel->click();
-        return;
-    }
-    Form::keyPressEvent(event);
 }
 
 DateSwitches OptionsDateSwitches::CurrentDateSwitches() const {

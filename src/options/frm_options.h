@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,9 +66,6 @@ public:
     QPushButton& cmdShowH() const { return *m_cmdShowH; }
     QPushButton& cmdOK() const { return *m_cmdOK; }
     QPushButton& cmdCancel() const { return *m_cmdCancel; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A sound group: Default (box and button disabled, button-face background) or Custom (enabled, window colour).

@@ -1,13 +1,12 @@
 #include "skins/frm_chose_skin.h"
 
 #include "face/app.h"
-#include "face/main_controls.h"
 #include "platform/paths.h"
 #include "skins/skin_info.h"
 #include "skins/skin_loader.h"
+#include "ui/dialog_kit.h"
 #include "ui/url_link.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -18,14 +17,6 @@
 
 namespace tl {
 
-namespace {
-
-QRect Twips(int left, int top, int width, int height) {
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
-
-} // namespace
-
 FrmChoseSkin::FrmChoseSkin(App& app, bool appliesOnLoad)
     : Form(app.registry, nullptr,
            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -35,7 +26,7 @@ FrmChoseSkin::FrmChoseSkin(App& app, bool appliesOnLoad)
       m_cmdExit(new QPushButton(QStringLiteral("&Exit"), this)) {
     setObjectName(QStringLiteral("frmChoseSkin"));
     setWindowTitle(QStringLiteral("Select Skin"));
-    setFixedSize(4020 / kTwipsPerPixel, 4140 / kTwipsPerPixel);
+    setFixedSize(TwipsSize(4020, 4140));
 
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setGeometry(Twips(0, 0, 2655, 3375));
@@ -64,6 +55,8 @@ FrmChoseSkin::FrmChoseSkin(App& app, bool appliesOnLoad)
     m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
     m_cmdExit->setGeometry(Twips(2760, 3720, 1215, 375));
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    // Esc presses Exit from anywhere in the window, as a dialog's cancel button would.
+    EscapePresses(*this, *m_cmdExit);
 
     setTabOrder(m_list1, m_text1);
     setTabOrder(m_text1, m_cmdExit);
@@ -103,15 +96,6 @@ void FrmChoseSkin::Select(int position) {
 
 int FrmChoseSkin::SelectedPosition() const {
     return m_list1->currentRow();
-}
-
-void FrmChoseSkin::keyPressEvent(QKeyEvent* event) {
-    // Esc presses Exit from anywhere in the window, as a dialog's cancel button would.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_cmdExit->click();
-        return;
-    }
-    Form::keyPressEvent(event);
 }
 
 void FrmChoseSkin::List1Click() {

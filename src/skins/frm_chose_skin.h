@@ -12,7 +12,6 @@
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QKeyEvent;
 
 namespace tl {
 
@@ -49,9 +48,6 @@ public:
     QPlainTextEdit& Text1() const { return *m_text1; }
     URLLink& URLLink1() const { return *m_urlLink1; }
     QPushButton& cmdExit() const { return *m_cmdExit; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void List1Click();

@@ -1,12 +1,11 @@
 #include "ui/frm_about.h"
 
-#include "face/main_controls.h"
 #include "tl_version.h"
+#include "ui/dialog_kit.h"
 
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,10 +20,6 @@ static void InitAboutResources() {
 namespace tl {
 
 namespace {
-
-QRect Twips(int left, int top, int width, int height) {
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
 
 QLabel* Picture(QWidget* parent, const char* name, const QString& resource, QPoint at) {
     auto* l = new QLabel(parent);
@@ -45,8 +40,8 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, QRect box) 
 
 QFrame* Line(QWidget* parent, QColor colour, int topTwips) {
     auto* f = new QFrame(parent);
-    f->setGeometry(QRect(QPoint(90 / kTwipsPerPixel, topTwips / kTwipsPerPixel),
-                         QPoint(5654 / kTwipsPerPixel, topTwips / kTwipsPerPixel)));
+    f->setGeometry(QRect(QPoint(TwipsToPixels(90), TwipsToPixels(topTwips)),
+                         QPoint(TwipsToPixels(5654), TwipsToPixels(topTwips))));
     f->setAutoFillBackground(true);
     QPalette pal = f->palette();
     pal.setColor(QPalette::Window, colour);
@@ -69,9 +64,9 @@ FrmAbout::FrmAbout(WindowRegistry& registry)
     InitAboutResources();
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QString());
-    setFixedSize(5730 / kTwipsPerPixel, 4065 / kTwipsPerPixel);
+    setFixedSize(TwipsSize(5730, 4065));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 50, 101));
+    pal.setColor(QPalette::Window, kTitleBlue);
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
@@ -100,6 +95,9 @@ FrmAbout::FrmAbout(WindowRegistry& registry)
     m_cmdOK->setPalette(QGuiApplication::palette());
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, &QWidget::close);
+    // The one button is both the default and the cancel button.
+    EnterPresses(*this, *m_cmdOK);
+    EscapePresses(*this, *m_cmdOK);
 
     setTabOrder(m_txtProtext, m_cmdOK);
     m_cmdOK->setFocus();
@@ -121,24 +119,11 @@ void FrmAbout::ShowModal(WindowRegistry& registry, QWidget* owner) {
         box->move(at);
     }
     box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    box->show();
-    box->raise();
-    box->activateWindow();
+    ShowInFront(*box);
     // The box unloads itself when closed; wait for that, letting every event run meanwhile.
     QEventLoop loop;
     connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (box && !box->Unloading()) loop.exec();
-}
-
-void FrmAbout::keyPressEvent(QKeyEvent* event) {
-    // cmdOK is both the default and the cancel button.
-    const int key = event->key();
-    if (event->modifiers() == Qt::NoModifier &&
-        (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        m_cmdOK->click();
-        return;
-    }
-    Form::keyPressEvent(event);
 }
 
 } // namespace tl

@@ -7,7 +7,6 @@
 #include <QString>
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,9 +36,6 @@ public:
     QFrame& Line1White() const { return *m_lineWhite; }
     QPlainTextEdit& txtProtext() const { return *m_txtProtext; }
     QPushButton& cmdOK() const { return *m_cmdOK; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* m_image1;
