@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_rules.h"
 #include "alarm/frm_custom.h"
+#include "face/main_controls.h"
 #include "platform/date_text.h"
 #include "platform/sound.h"
 
@@ -124,8 +125,8 @@ void ShakeAlert(App& app, IMainFace& face, const std::function<void(int ms)>& pa
             if (moveWindow)
                 face.MoveToTwips(left + o[0] * d, top + o[1] * d);
             else // the window cannot place itself: the face moves inside it
-                face.SetFaceOffset(QPoint(static_cast<int>(std::lround(o[0] * d / 15.0)),
-                                          static_cast<int>(std::lround(o[1] * d / 15.0))));
+                face.SetFaceOffset(QPoint(static_cast<int>(std::lround(o[0] * d / kTwipsPerPixel)),
+                                          static_cast<int>(std::lround(o[1] * d / kTwipsPerPixel))));
             face.FlushToScreen();
             if (pause) pause(10);
         }

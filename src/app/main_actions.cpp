@@ -6,6 +6,7 @@
 #include "options/frm_options.h"
 #include "skins/frm_chose_skin.h"
 #include "sound/talking_clock.h"
+#include "ui/dialog_kit.h"
 #include "ui/frm_about.h"
 
 #include <QScreen>
@@ -75,9 +76,7 @@ void Shutdown(App& app, FrmMain& main) {
 void MonthButton(App& app, QWidget& main) {
     FrmChoseSkin& chooser = FrmChoseSkin::Touch(app);
     if (!chooser.isVisible()) PlaceBeside(main, chooser);
-    chooser.show();
-    chooser.raise();
-    chooser.activateWindow();
+    ShowInFront(chooser);
 }
 
 void DateButton(App& app, FrmMain& main) {
