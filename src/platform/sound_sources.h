@@ -29,8 +29,10 @@ protected:
     std::int64_t m_frames = 0;
 };
 
-// The file as a stream, or null when it cannot be played: no name, missing, not a regular file, a header out of
-// reason, no samples. Opening never blocks (a pipe cannot hang the caller). At most `maxLength` of it plays.
+// The file as a stream, or null when it cannot be played: no name, a name with a NUL in it, missing, not a regular
+// file, a header out of reason, no samples, or MPEG audio whose first frames do not follow one another (the MPEG
+// decoder would only complain about it on standard error). Opening never blocks (a pipe cannot hang the caller) and
+// never prints. At most `maxLength` of it plays.
 std::unique_ptr<SoundSource> OpenSoundFile(const SndfileApi& sndfile, const QString& path,
                                            std::chrono::milliseconds maxLength);
 

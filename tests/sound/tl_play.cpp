@@ -1,9 +1,11 @@
-// tl_play <file> [sync|async] [sync wait limit in ms]: plays one file with the program's sound service, waits until
-// the sound has ended, and reports how long the call took, whether a sound was still playing when it returned, the
-// frames handed to the device and whether a device was opened. Exits 0 when the sound played, 3 when no audio device
-// could be opened.
+// tl_play [--percent] <file> [sync|async] [sync wait limit in ms]: plays one file with the program's sound service,
+// waits until the sound has ended, and reports how long the call took, whether a sound was still playing when it
+// returned, the frames handed to the device and whether a device was opened. With --percent the name is
+// percent-encoded, so that it can hold what no argument can (a NUL). Exits 0 when the sound played, 3 when no audio
+// device could be opened.
 #include "platform/sdl_sound.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 
 #include <chrono>
@@ -12,17 +14,22 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tl_play <file> [sync|async] [sync wait limit in ms]\n");
+    QCoreApplication app(argc, argv);
+    const bool percent = argc > 1 && std::strcmp(argv[1], "--percent") == 0;
+    const int args = argc - (percent ? 1 : 0);   // as if without the option
+    char** const arg = argv + (percent ? 1 : 0); // arg[1] is the file
+    if (args < 2) {
+        std::fprintf(stderr, "usage: tl_play [--percent] <file> [sync|async] [sync wait limit in ms]\n");
         return 2;
     }
-    QCoreApplication app(argc, argv);
-    const bool async = argc > 2 && std::strcmp(argv[2], "async") == 0;
+    const QString name =
+        percent ? QString::fromUtf8(QByteArray::fromPercentEncoding(arg[1])) : QString::fromLocal8Bit(arg[1]);
+    const bool async = args > 2 && std::strcmp(arg[2], "async") == 0;
     tl::SdlSoundOptions options;
-    if (argc > 3) options.syncWaitLimit = std::chrono::milliseconds(std::atol(argv[3]));
+    if (args > 3) options.syncWaitLimit = std::chrono::milliseconds(std::atol(arg[3]));
     tl::SdlSound sound(options);
     const auto start = std::chrono::steady_clock::now();
-    sound.Play(QString::fromLocal8Bit(argv[1]), async ? tl::kSoundAsync : tl::kSoundSync);
+    sound.Play(name, async ? tl::kSoundAsync : tl::kSoundSync);
     const auto call = std::chrono::steady_clock::now() - start;
     const bool playing = sound.IsPlaying();
     sound.WaitIdle(std::chrono::minutes(20));
