@@ -12,6 +12,8 @@ if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
     packages+=(xvfb xauth x11-utils xdotool faketime pulseaudio pulseaudio-utils imagemagick)
     # The desktop files' validators, the package's checker, and real time zones for the zone-change test.
     packages+=(desktop-file-utils appstream lintian tzdata)
+    # The format check of .ci/run.
+    packages+=(clang-format)
     # End-to-end runs: each in a session bus of its own (dbus-run-session), with dbus-x11 present so that a
     # program that would autolaunch a bus of its own has the means to; a window manager for the alert's paint; sox
     # for the sounds they play.
