@@ -97,8 +97,7 @@ void FrmMusic::OpenAndWait(App& app) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-FrmMusic::FrmMusic(App& app)
-    : Form(app.registry, app.mainFace().Widget(), Qt::Dialog), m_app(app) {
+FrmMusic::FrmMusic(App& app) : Form(app.registry, app.mainFace().Widget(), Qt::Dialog), m_app(app) {
     setObjectName(QStringLiteral("frmMusic"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowModality(Qt::WindowModal);
