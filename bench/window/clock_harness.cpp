@@ -2,10 +2,10 @@
 
 #include "app/startup.h"
 #include "model/settings_io.h"
-#include "platform/paths.h"
 #include "skins/frm_chose_skin.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -32,14 +32,13 @@ ClockHarness::ClockHarness(const QString& programFolder)
     : m_messages(std::make_unique<Messages>()), m_process(std::make_unique<Process>()) {
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     m_store = std::make_unique<SettingsStore>();
-    SetProgramFolder(programFolder);
-    m_app.reset(new App{
-        {m_clock, m_sound, m_pump, *m_messages, m_urls, m_files, *m_process, *m_store, m_notifier, ProgramFolder()},
-        Settings{},
-        {},
-        {},
-        {},
-        {}});
+    m_app.reset(new App{{m_clock, m_sound, m_pump, *m_messages, m_urls, m_files, *m_process, *m_store, m_notifier,
+                         QDir::cleanPath(programFolder)},
+                        Settings{},
+                        {},
+                        {},
+                        {},
+                        {}});
     WireApp(*m_app);
     FrmMain& main = FrmMain::Touch(*m_app);
     const WindowPlace place = GetMySetting(*m_store, m_app->settings, m_app->programFolder);
@@ -48,7 +47,7 @@ ClockHarness::ClockHarness(const QString& programFolder)
     main.Timer1().SetEnabled(false);
     main.Timer2().SetEnabled(false);
     main.SetTime();
-    m_painted = new test::PaintCounter(main);
+    m_painted = std::make_unique<test::PaintCounter>(main);
     main.show();
 }
 
@@ -56,7 +55,6 @@ ClockHarness::~ClockHarness() {
     m_app->registry.CloseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_app.reset();
-    SetProgramFolder({});
 }
 
 bool ClockHarness::Ok() const {

@@ -45,7 +45,7 @@ private:
     std::unique_ptr<Process> m_process;
     std::unique_ptr<SettingsStore> m_store; // made once XDG_CONFIG_HOME points at m_config
     std::unique_ptr<App> m_app;
-    test::PaintCounter* m_painted = nullptr; // owned by the main window
+    std::unique_ptr<test::PaintCounter> m_painted;
 };
 
 } // namespace tl::bench

@@ -7,7 +7,6 @@
 #include "platform/sound.h"
 
 #include <QPointer>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -61,8 +60,6 @@ void RestoreAlarm(const Settings& settings, const IClock& clock, IMainFace& face
     if (!past) face.SetStatusCaption(AlarmStatusText(settings));
 }
 
-AlarmCheck::AlarmCheck() : pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {}
-
 bool AlarmCheck::AlreadyHandled(const std::optional<LocalMoment>& moment) const {
     return moment && m_lastHandled && m_steppedBackSince && SameMoment(*moment, *m_lastHandled);
 }
@@ -101,12 +98,12 @@ void AlarmCheck::CheckMusic(App& app, IMainFace& face) {
     }
     Handled(moment);
     if (s.MusicBolShake)
-        ShakeAlert(app, face, pause);
+        ShakeAlert(app, face);
     else
         WindowAlert(app);
 }
 
-void ShakeAlert(App& app, IMainFace& face, const std::function<void(int ms)>& pause) {
+void ShakeAlert(App& app, IMainFace& face) {
     app.pump.DoEvents();
     const QString sound = AlarmSoundFile(app.settings, app.programFolder);
     app.notifier.Notify(RingNotice(app));
@@ -128,7 +125,7 @@ void ShakeAlert(App& app, IMainFace& face, const std::function<void(int ms)>& pa
                 face.SetFaceOffset(QPoint(static_cast<int>(std::lround(o[0] * d / kTwipsPerPixel)),
                                           static_cast<int>(std::lround(o[1] * d / kTwipsPerPixel))));
             face.FlushToScreen();
-            if (pause) pause(10);
+            app.pump.Hold(10);
         }
     }
     face.SetStatusCaption(kAlarmNotSet);

@@ -8,7 +8,6 @@
 #include "model/settings.h"
 #include "platform/clock.h"
 
-#include <functional>
 #include <optional>
 
 namespace tl {
@@ -23,10 +22,6 @@ void RestoreAlarm(const Settings& settings, const IClock& clock, IMainFace& face
 // it does not ring it again.
 class AlarmCheck {
 public:
-    // Waits after each move of the shake so the eye can follow it; tests put in one that does not wait.
-    std::function<void(int ms)> pause;
-
-    AlarmCheck();
     void CheckMusic(App& app, IMainFace& face);
 
 private:
@@ -38,8 +33,9 @@ private:
     bool m_steppedBackSince = false;          // the clock went back after that moment was handled
 };
 
-// The two alerts, run when the alarm matches. Each also sends the desktop's notification.
-void ShakeAlert(App& app, IMainFace& face, const std::function<void(int ms)>& pause);
+// The two alerts, run when the alarm matches. Each also sends the desktop's notification. The shake holds the thread
+// briefly after each move (app.pump.Hold) so the eye can follow it.
+void ShakeAlert(App& app, IMainFace& face);
 void WindowAlert(App& app);
 
 // The longest the window alert waits for its window to be on screen before the sound starts anyway.

@@ -49,7 +49,6 @@ public:
     int NextTimer1Delay() const;
     int NextTimer2Delay() const;
     WindowTimer& Timer2() { return m_timer2; }
-    AlarmCheck& Alarm() { return m_alarm; }
 
     // Image controls by index into MainControls().
     bool IsControlVisible(int control) const { return m_visible.test(static_cast<size_t>(control)); }

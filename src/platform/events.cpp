@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 
 namespace tl {
+
+void IEventPump::Hold(int ms) {
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
 
 void QtEventPump::DoEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

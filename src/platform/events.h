@@ -18,6 +18,9 @@ public:
         (void)maxMs;
         DoEvents();
     }
+    // Holds the thread for `ms` without running any event (the shake alert's pause after each move, so the eye can
+    // follow it). The system's pump sleeps; a test's may only note it, or move a fake clock on.
+    virtual void Hold(int ms);
 };
 
 class QtEventPump final : public IEventPump {

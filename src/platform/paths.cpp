@@ -14,30 +14,13 @@
 
 namespace tl {
 
-namespace {
-
-QString& ProgramFolderOverride() {
-    static QString folder;
-    return folder;
-}
-
-} // namespace
-
 QString ProgramFolder() {
-    if (!ProgramFolderOverride().isEmpty()) return ProgramFolderOverride();
     static const QString folder = [] {
         const QString exe = QCoreApplication::applicationFilePath();
         const QString real = QFileInfo(exe).canonicalFilePath();
         return QFileInfo(real.isEmpty() ? exe : real).absolutePath();
     }();
     return folder;
-}
-
-void SetProgramFolder(const QString& folder) {
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(u'/'))
-        f.chop(1);
-    ProgramFolderOverride() = f;
 }
 
 QString JoinPath(const QString& folder, const QString& literal) {

@@ -8,10 +8,9 @@
 
 namespace tl {
 
-// Folder of the executable, resolved through symlinks, without a trailing separator.
+// Folder of the executable, resolved through symlinks, without a trailing separator. The program reads it once,
+// into Services::programFolder; tests and tools hand in a folder of their own there.
 QString ProgramFolder();
-// Tests point the program at a folder of their own.
-void SetProgramFolder(const QString& folder);
 
 // folder + literal, the literal's backslashes turned into separators: ("/opt/t", "\wave\1.WAV") -> "/opt/t/wave/1.WAV".
 QString JoinPath(const QString& folder, const QString& literal);

@@ -11,7 +11,7 @@ WindowTimer::WindowTimer(QObject* parent) : QObject(parent) {
 
 void WindowTimer::SetInterval(int ms) {
     m_interval = ms < 1 ? 1 : ms;
-    if (!m_aligning && !m_schedule) m_timer.setInterval(m_interval);
+    if (!m_schedule) m_timer.setInterval(m_interval);
 }
 
 void WindowTimer::SetSchedule(std::function<int()> nextDelayMs) {
@@ -36,24 +36,13 @@ void WindowTimer::Reschedule() {
 void WindowTimer::SetEnabled(bool enabled) {
     if (enabled == m_enabled) return;
     m_enabled = enabled;
-    m_aligning = false;
     if (enabled)
         Arm();
     else
         m_timer.stop();
 }
 
-void WindowTimer::StartAligned(int firstDelayMs) {
-    m_enabled = true;
-    m_aligning = !m_schedule;
-    m_timer.start(firstDelayMs < 0 ? 0 : firstDelayMs);
-}
-
 void WindowTimer::OnTimeout() {
-    if (m_aligning) {
-        m_aligning = false;
-        m_timer.start(m_interval); // from this tick on, every interval
-    }
     Fire();
     // Armed after the tick, from the moment it ended; a tick that disabled its own timer stays disabled.
     if (m_schedule && m_enabled && !m_timer.isActive()) Arm();

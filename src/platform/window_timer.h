@@ -16,9 +16,6 @@ public:
     void SetInterval(int ms);
     int Interval() const { return m_interval; }
     void SetEnabled(bool enabled);
-    // Enables the timer with its first tick after firstDelayMs and the next ones every interval from there, so
-    // timers started together keep one phase (and can share a wake-up with the wall clock's seconds).
-    void StartAligned(int firstDelayMs);
     // From now on each tick is armed by asking `nextDelayMs` how far away the next one is, when the timer is enabled
     // and again after every tick has run (so a tick that ran long is counted from its end). The answer comes from the
     // wall clock each time: no drift, and nothing piles up after a suspend, a clock step or a busy period.
@@ -27,8 +24,6 @@ public:
     // nothing: the timer is armed when the tick has ended.
     void Reschedule();
     bool Enabled() const { return m_enabled; }
-    // Milliseconds until the armed tick, or -1 when none is armed.
-    int RemainingMs() const { return m_timer.remainingTime(); }
     void OnTick(std::function<void()> tick) { m_tick = std::move(tick); }
     // Runs one tick now, as the timer would; tests use it in place of waiting for wall time.
     void Fire();
@@ -41,7 +36,6 @@ private:
     bool m_enabled = false;
     std::function<void()> m_tick;
     int m_interval = 0;
-    bool m_aligning = false;
     bool m_inTick = false;
 };
 

@@ -23,7 +23,7 @@ protected:
         sound.OnPlay([this](const QString& file, unsigned flags) {
             log.push_back(QStringLiteral("play %1 %2").arg(file).arg(flags).toStdString());
         });
-        check.pause = [this](int ms) {
+        t.pump.onHold = [this](int ms) {
             pauses.push_back(ms);
             flushesAtPause.push_back(face.flushes);
         };
@@ -115,7 +115,6 @@ TEST_F(AlarmCheckTest, ShakeSpeedIsClampedAndZeroStillAlerts) {
         t.settings().MusicBolShake = true;
         t.settings().ShakeSpeed = static_cast<std::int16_t>(c.speed);
         AlarmCheck fresh;
-        fresh.pause = check.pause;
         fresh.CheckMusic(t.app(), face);
         ASSERT_EQ(face.moves.size(), 100u);
         EXPECT_EQ(face.moves.front(), std::make_pair(1500 + c.firstOffset, 1500 + c.firstOffset));
@@ -203,7 +202,6 @@ TEST_F(AlarmCheckTest, RingingSendsANotificationWhoseActionsSnoozeAndEnd) {
     t.settings().MusicBolShake = true;
     t.clock.Set(2001, 8, 4, 19, 10, 0, 500);
     AlarmCheck fresh;
-    fresh.pause = check.pause;
     fresh.CheckMusic(t.app(), face);
     ASSERT_EQ(t.notifier.shown.size(), 3u);
     EXPECT_EQ(t.notifier.shown[2].summary, "Alarm");

@@ -30,7 +30,6 @@ protected:
     AlarmButtonTest() {
         WireApp(t.app());
         main = &FrmMain::Touch(t.app());
-        main->Alarm().pause = [](int) {};
         t.sound.target = &sound;
     }
     void ArmForNow() {

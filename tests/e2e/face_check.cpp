@@ -9,6 +9,7 @@
 #include "skins/frm_chose_skin.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -43,7 +44,6 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
     QApplication qapp(argc, argv);
-    tl::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
     tl::FakeClock clock(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
                         std::atoi(argv[7]), std::atoi(argv[8]));
     tl::SilentSound sound;
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     NoEnd process;
     tl::SettingsStore store;
     tl::NullNotifier notifier;
-    tl::App app{{clock, sound, pump, messages, urls, files, process, store, notifier, tl::ProgramFolder()},
+    tl::App app{{clock, sound, pump, messages, urls, files, process, store, notifier,
+                 QDir::cleanPath(QString::fromLocal8Bit(argv[1]))},
                 tl::Settings{},
                 {},
                 {},

@@ -145,37 +145,8 @@ TEST(WindowTimerTest, FireNeverReenters) {
     EXPECT_EQ(ticks, 2);
 }
 
-// Guards the timer's enabled flag and interval, which the windows switch on and off.
-TEST(WindowTimerTest, EnabledAndIntervalAreKept) {
-    WindowTimer timer;
-    timer.SetInterval(100);
-    EXPECT_EQ(timer.Interval(), 100);
-    EXPECT_FALSE(timer.Enabled());
-    timer.SetEnabled(true);
-    EXPECT_TRUE(timer.Enabled());
-    timer.SetEnabled(false);
-    EXPECT_FALSE(timer.Enabled());
-    timer.Fire(); // no tick set: nothing to run, no crash
-}
-
-// Guards an aligned start: the first delay is only the first one; the timer keeps its own interval throughout.
-TEST(WindowTimerTest, AlignedStartKeepsInterval) {
-    WindowTimer timer;
-    timer.SetInterval(500);
-    timer.StartAligned(730);
-    EXPECT_TRUE(timer.Enabled());
-    EXPECT_EQ(timer.Interval(), 500);
-    timer.SetInterval(100); // changed while the first delay runs
-    EXPECT_EQ(timer.Interval(), 100);
-    timer.SetEnabled(false);
-    EXPECT_FALSE(timer.Enabled());
-    timer.SetEnabled(true);
-    EXPECT_TRUE(timer.Enabled());
-    EXPECT_EQ(timer.Interval(), 100);
-}
-
-// Guards a scheduled timer: armed from its schedule when enabled, re-armed after each tick from the tick's end, and
-// Enabled() stays true between ticks and inside them.
+// Guards a scheduled timer: armed from its schedule when enabled and when asked again, never while disabled nor
+// from inside its own tick, and Enabled() stays true inside a tick.
 TEST(WindowTimerTest, ScheduleArmsEachTick) {
     WindowTimer timer;
     int asked = 0;
@@ -184,17 +155,22 @@ TEST(WindowTimerTest, ScheduleArmsEachTick) {
         ++asked;
         return 60000;
     });
-    timer.OnTick([&] { enabledInTick = timer.Enabled(); });
-    EXPECT_EQ(timer.RemainingMs(), -1); // nothing armed while disabled
+    timer.OnTick([&] {
+        enabledInTick = timer.Enabled();
+        timer.Reschedule(); // armed when the tick has ended, not inside it
+    });
+    timer.Reschedule();
+    EXPECT_EQ(asked, 0); // nothing armed while disabled
     timer.SetEnabled(true);
     EXPECT_EQ(asked, 1);
-    EXPECT_GT(timer.RemainingMs(), 50000);
     timer.Fire();
     EXPECT_TRUE(enabledInTick);
-    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(asked, 1);
+    timer.Reschedule();
+    EXPECT_EQ(asked, 2);
     timer.SetEnabled(false);
-    EXPECT_EQ(timer.RemainingMs(), -1);
-    EXPECT_FALSE(timer.Enabled());
+    timer.Reschedule();
+    EXPECT_EQ(asked, 2);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ public:
             plays.push_back({file, flags, Describe(m_t.clock.Now())});
             if (flags == kSoundSync) Block(file == kChime ? kChimeMs : file == kAlarm ? kAlarmMs : 0);
         });
-        main.Alarm().pause = [this](int ms) { Block(ms); };
+        t.pump.onHold = [this](int ms) { Block(ms); };
         for (const CellDef& cell : DisplayCells())
             m_cells[cell.name] = &cell;
         for (const char* day : {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"})

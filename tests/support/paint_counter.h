@@ -12,8 +12,8 @@ namespace tl::test {
 
 class PaintCounter final : public QObject {
 public:
-    // Lives as long as the watched object, or less.
-    explicit PaintCounter(QObject& watched) : QObject(&watched) { watched.installEventFilter(this); }
+    // Unparented: it may outlive the watched object, or go before it (Qt then stops sending it events).
+    explicit PaintCounter(QObject& watched) { watched.installEventFilter(this); }
     int Count() const { return m_count; }
     QRegion LastRegion() const { return m_last; }
 

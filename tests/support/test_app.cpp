@@ -70,7 +70,6 @@ QByteArray TempConfigHome::ReadSettingsFile() const {
 }
 
 TestApp::TestApp() {
-    tl::SetProgramFolder(m_programDir.path());
     m_store = std::make_unique<SettingsStore>();
     m_app.reset(new App{{clock, sound, pump, messages, urls, files, process, *m_store, notifier, m_programDir.path()},
                         Settings{},
@@ -84,7 +83,6 @@ TestApp::~TestApp() {
     m_app->registry.CloseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_app.reset();
-    tl::SetProgramFolder({});
 }
 
 } // namespace tl::test

@@ -47,6 +47,11 @@ public:
     // Counts as one DoEvents; with windowEvents, then runs Qt's window events without timers until `done`
     // (offscreen windows paint from them).
     void DoEventsUntil(const std::function<bool()>& done, int maxMs) override;
+    // Never waits: runs onHold, when set, instead.
+    void Hold(int ms) override {
+        if (onHold) onHold(ms);
+    }
+    std::function<void(int ms)> onHold;
     bool windowEvents = false;
     int count = 0;
     int untilCount = 0;
