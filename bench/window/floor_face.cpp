@@ -74,7 +74,8 @@ void FloorFace::SetColons(bool on) {
     if (on == m_colonsOn) return;
     m_colonsOn = on;
     for (int colon = 0; colon < 2; ++colon)
-        for (int row = 0; row < 2; ++row) update(DotBox(colon, row));
+        for (int row = 0; row < 2; ++row)
+            update(DotBox(colon, row));
 }
 
 void FloorFace::paintEvent(QPaintEvent* event) {
