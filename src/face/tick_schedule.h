@@ -8,8 +8,8 @@ namespace tl {
 // How far after the wall-clock edge a tick is armed, so that the clock already reads the new second.
 inline constexpr int kTickLeadMs = 2;
 
-// The pace of the main tick: the 100 ms steps of a hot second (those of the poll the clock used to run), each
-// wall-clock second, or each minute.
+// The pace of the main tick: 100 ms steps through a hot second (one where something may happen between its
+// edges), each wall-clock second, or each minute.
 enum class TickPace { HotStep = 100, Second = 1000, Minute = 60000 };
 
 // Milliseconds from a moment `msOfMinute` (second * 1000 + millisecond) to the next edge of a period that divides

@@ -103,8 +103,8 @@ private:
     QPushButton* m_cmdCancel;
 };
 
-// The display's date switches read from the options dialog's boxes; asking creates the dialog, hidden and loaded
-// from Settings, when it does not exist (so after OK or Cancel the next refresh reads Settings again).
+// The display's date switches: the options dialog's boxes while the dialog exists (a live preview), otherwise
+// Settings. Asking never creates the dialog; after OK or Cancel the next refresh reads Settings again.
 class OptionsDateSwitches final : public IDateSwitchSource {
 public:
     explicit OptionsDateSwitches(App& app) : m_app(app) {}
