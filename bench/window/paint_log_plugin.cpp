@@ -38,10 +38,10 @@ class PaintLogPlugin final : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "paint_log_plugin.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override {
-        if (key.compare(QLatin1String("tempolitepaintlog"), Qt::CaseInsensitive) != 0 || specification.isEmpty())
+    QObject* create(const QString& key, const QString& logFile) override {
+        if (key.compare(QLatin1String("tempolitepaintlog"), Qt::CaseInsensitive) != 0 || logFile.isEmpty())
             return nullptr;
-        return new PaintLog(specification);
+        return new PaintLog(logFile);
     }
 };
 

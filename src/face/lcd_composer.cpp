@@ -11,15 +11,15 @@ namespace {
 std::vector<CellDef> BuildCells() {
     std::vector<CellDef> cells;
     for (size_t i = 0; i < kDigitCells.size(); ++i) {
-        const DigitCell& spec = kDigitCells[i];
+        const DigitCell& row = kDigitCells[i];
         const Cell id = static_cast<Cell>(i);
-        CellDef c{spec.prefix, spec.text, spec.charIndex, {}, -1, {}, spec.shownBy};
+        CellDef c{row.prefix, row.text, row.charIndex, {}, -1, {}, row.shownBy};
         for (int d = 0; d <= 9; ++d) {
             c.digit[static_cast<size_t>(d)] = CellControl(id, d);
             if (c.digit[static_cast<size_t>(d)] >= 0) c.members.push_back(c.digit[static_cast<size_t>(d)]);
         }
         // An inert blank image lies on the face but is no member: the rule never shows or hides it.
-        if (spec.blank == CellBlank::StandsForZero) {
+        if (row.blank == CellBlank::StandsForZero) {
             c.blank = CellControl(id, kBlankMember);
             c.members.push_back(c.blank);
         }

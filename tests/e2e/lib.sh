@@ -10,7 +10,7 @@ Needs() {
 }
 
 # NeedsLibfaketime: exports LIBFAKETIME, libfaketime's multi-threaded library, or skips the test (status 77). The
-# scripts preload it themselves (FAKETIME=<spec> LD_PRELOAD=$LIBFAKETIME program &), so that $! is the program. The
+# scripts preload it themselves (FAKETIME=<time> LD_PRELOAD=$LIBFAKETIME program &), so that $! is the program. The
 # faketime command is not used: it keeps a semaphore named by its own pid in /dev/shm, which a run ended by a signal
 # leaves behind, and a later run that gets the same pid fails on it ("sem_open: File exists").
 NeedsLibfaketime() {

@@ -324,33 +324,33 @@ TEST(MainControlsTest, TableIsConsistent) {
 TEST(MainControlsTest, CellsFollowTheCellTable) {
     const auto& controls = MainControls();
     for (size_t i = 0; i < kDigitCells.size(); ++i) {
-        const DigitCell& spec = kDigitCells[i];
+        const DigitCell& row = kDigitCells[i];
         const Cell id = static_cast<Cell>(i);
-        SCOPED_TRACE(spec.prefix);
+        SCOPED_TRACE(row.prefix);
         std::vector<int> members;
         std::vector<int> ruled; // the members the composer moves
         for (int m = 0; m <= kBlankMember; ++m) {
-            const bool has = m == kBlankMember ? spec.blank != CellBlank::None : m >= spec.from && m <= spec.to;
-            const int control = ControlIndex(CellMemberName(spec, m));
+            const bool has = m == kBlankMember ? row.blank != CellBlank::None : m >= row.from && m <= row.to;
+            const int control = ControlIndex(CellMemberName(row, m));
             EXPECT_EQ(CellControl(id, m), has ? control : -1) << m;
             EXPECT_EQ(control >= 0, has) << m;
             if (!has) continue;
             members.push_back(control);
-            if (m != kBlankMember || spec.blank == CellBlank::StandsForZero) ruled.push_back(control);
+            if (m != kBlankMember || row.blank == CellBlank::StandsForZero) ruled.push_back(control);
             const ControlDef& c = controls[static_cast<size_t>(control)];
-            EXPECT_EQ(std::tuple(c.top, c.width, c.height), std::tuple(spec.top, spec.width, spec.height)) << m;
-            EXPECT_LE(std::abs(c.left - spec.left), kTwipsPerPixel) << m;
+            EXPECT_EQ(std::tuple(c.top, c.width, c.height), std::tuple(row.top, row.width, row.height)) << m;
+            EXPECT_LE(std::abs(c.left - row.left), kTwipsPerPixel) << m;
             EXPECT_TRUE(c.startVisible && !c.isLabel) << m;
             const int blank = CellControl(id, kBlankMember);
             if (blank >= 0 && m != kBlankMember) {
-                EXPECT_EQ(control < blank, HiddenByBlank(spec, m)) << m;
+                EXPECT_EQ(control < blank, HiddenByBlank(row, m)) << m;
             }
         }
         std::sort(members.begin(), members.end());
         EXPECT_EQ(members.back() - members.front() + 1, static_cast<int>(members.size())) << "members apart";
 
         const CellDef& cell = DisplayCells()[i];
-        EXPECT_STREQ(cell.name, spec.prefix);
+        EXPECT_STREQ(cell.name, row.prefix);
         EXPECT_EQ(std::set<int>(cell.members.begin(), cell.members.end()), std::set<int>(ruled.begin(), ruled.end()));
         EXPECT_EQ(cell.members.size(), ruled.size());
     }
