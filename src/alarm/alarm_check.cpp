@@ -14,11 +14,6 @@ namespace tl {
 
 namespace {
 
-bool SameMoment(const LocalMoment& a, const LocalMoment& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second;
-}
-
 // The alarm's own words for a notification: its message, or its status line when it has none. Plain text.
 QString AlarmNoticeBody(const Settings& s) {
     if (s.MusicCustomBol && !s.MusicCustom.trimmed().isEmpty()) return s.MusicCustom;
@@ -60,13 +55,13 @@ void RestoreAlarm(const Settings& settings, const IClock& clock, IMainFace& face
     if (!past) face.SetStatusCaption(AlarmStatusText(settings));
 }
 
-bool AlarmCheck::AlreadyHandled(const std::optional<LocalMoment>& moment) const {
-    return moment && m_lastHandled && m_steppedBackSince && SameMoment(*moment, *m_lastHandled);
+bool AlarmCheck::IsLastHandled(const std::optional<LocalMoment>& moment) const {
+    return moment && m_lastHandled && WallMsBetween(*moment, *m_lastHandled) == 0;
 }
 
 void AlarmCheck::Handled(const std::optional<LocalMoment>& moment) {
     if (!moment) return;
-    if (!m_lastHandled || !SameMoment(*moment, *m_lastHandled)) m_steppedBackSince = false;
+    if (!IsLastHandled(moment)) m_steppedBackSince = false;
     m_lastHandled = moment;
 }
 
@@ -85,11 +80,11 @@ void AlarmCheck::CheckMusic(App& app, IMainFace& face) {
         // Within the alarm's second every tick rings again (a sound shorter than a second), unless the clock went
         // back over a moment already rung.
         moment = AlarmMomentOn(s, now.year, now.month, now.day);
-        if (AlreadyHandled(moment)) return;
+        if (m_steppedBackSince && IsLastHandled(moment)) return;
     } else {
         if (!previous) return; // the first tick after start: start-up has judged a saved alarm already
         moment = AlarmPassedBetween(s, *previous, now);
-        if (!moment || AlreadyHandled(moment) || (m_lastHandled && SameMoment(*moment, *m_lastHandled))) return;
+        if (!moment || IsLastHandled(moment)) return;
         if (WallMsBetween(*moment, now) > kLateRingLimitMs) {
             Handled(moment);
             app.notifier.Notify({QStringLiteral("Missed alarm"), MissedNoticeBody(*moment), {}, {}});

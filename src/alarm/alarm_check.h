@@ -25,7 +25,7 @@ public:
     void CheckMusic(App& app, IMainFace& face);
 
 private:
-    bool AlreadyHandled(const std::optional<LocalMoment>& moment) const;
+    bool IsLastHandled(const std::optional<LocalMoment>& moment) const;
     void Handled(const std::optional<LocalMoment>& moment);
 
     std::optional<LocalMoment> m_previous;
