@@ -18,6 +18,9 @@ if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
     # program that would autolaunch a bus of its own has the means to; a window manager for the alert's paint; sox
     # for the sounds they play.
     packages+=(dbus-daemon dbus-x11 openbox sox)
+    # The face read the way a screen reader reads it (the accessibility bus and its Python client), a fixed font
+    # for the dialogs' layout at each size, and a headless Wayland compositor for activation and the idle bench.
+    packages+=(at-spi2-core python3-pyatspi fonts-dejavu-core sway)
 fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(valgrind x11-apps procps)
