@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "alarm/alarm_rules.h"
+#include "app/face_accessible.h"
 #include "app/main_actions.h"
 #include "platform/convert.h"
 #include "skins/skin_loader.h"
@@ -8,9 +9,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <cmath>
 
@@ -45,6 +48,16 @@ const Button* ButtonOf(int control) {
     return nullptr;
 }
 
+const Button& ButtonOf(MainButton button) {
+    for (const Button& b : Buttons())
+        if (b.button == button) return b;
+    return Buttons().front(); // every MainButton has a row
+}
+
+bool IsPressKey(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 const int kLabel1 = Ctl("Label1");
 const int kLight = Ctl("imgLight");
 const int kDot = Ctl("imgDDot");
@@ -68,6 +81,9 @@ FrmMain::FrmMain(App& app)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+    // The only widget of its window: it takes the keyboard, and moves the focus among its buttons itself.
+    setFocusPolicy(Qt::StrongFocus);
+    InstallFaceAccessibility();
     m_labelFont = StatusLabelFont(font());
     const auto& controls = MainControls();
     for (size_t i = 0; i < controls.size(); ++i)
@@ -121,6 +137,7 @@ void FrmMain::SetTime() {
     // A tick that falls due while the closing window waits for deletion has nothing left to show.
     if (Unloading()) return;
     m_composedAt = m_app.clock.Now();
+    m_composed = true;
     tl::SetTime(m_composedAt, m_app.settings, m_dateSwitches, *this);
 }
 
@@ -213,6 +230,7 @@ void FrmMain::SetStatusCaption(const QString& caption) {
     if (caption == m_caption) return;
     m_caption = caption;
     Invalidate(BoxOf(kLabel1));
+    AnnounceFaceTextChange(*this, FaceChild::Status);
 }
 
 void FrmMain::paintEvent(QPaintEvent* event) {
@@ -241,6 +259,17 @@ void FrmMain::Paint(QPainter& p, const QRect& area) {
 
 void FrmMain::PaintFace(QPainter& p, const QRect& area) {
     m_face.Paint(p, area, m_visible, m_caption, m_labelFont);
+    if (FocusMarkShown()) PaintFocusMark(p);
+}
+
+void FrmMain::PaintFocusMark(QPainter& p) {
+    // A dotted ring just outside the button's box, white dots over black so it shows on any skin.
+    const QRect ring = BoxOf(ButtonControl(TabOrder()[static_cast<size_t>(m_focusIndex)])).adjusted(-2, -2, 1, 1);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(ring);
+    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    p.drawRect(ring);
 }
 
 QImage FrmMain::RenderFace(qreal dpr) {
@@ -263,6 +292,11 @@ int FrmMain::HitTest(QPointF pos) const {
 }
 
 void FrmMain::mousePressEvent(QMouseEvent* event) {
+    // The focus mark is for keyboard use: the mouse puts it away until the next key.
+    if (m_keyboardUsed) {
+        m_keyboardUsed = false;
+        InvalidateFocusMark();
+    }
     const int hit = HitTest(event->position());
     if (const Button* b = hit >= 0 ? ButtonOf(hit) : nullptr) {
         // Only the button that took the press shows its pressed picture: a second mouse button pressed elsewhere
@@ -290,13 +324,125 @@ void FrmMain::mouseMoveEvent(QMouseEvent* event) {
 
 void FrmMain::mouseReleaseEvent(QMouseEvent* event) {
     if (event->buttons() == Qt::NoButton) m_dragging = false;
-    if (m_pressedButton < 0) return;
+    if (m_pressedButton < 0 || m_heldKey != 0) return; // a key holds the button: its release runs it
+    ReleaseButton();
+}
+
+void FrmMain::ReleaseButton() {
     const int button = m_pressedButton;
     m_pressedButton = -1;
+    m_heldKey = 0;
     const Button* b = ButtonOf(button);
     if (!b) return;
     SetControlVisible(b->pressed, false);
     if (m_buttonAction) m_buttonAction(b->button);
+}
+
+const std::array<MainButton, 6>& FrmMain::TabOrder() {
+    // Down the left side, then down the right, as the face is read.
+    static const std::array<MainButton, 6> order{MainButton::Alarm, MainButton::Options, MainButton::Month,
+                                                 MainButton::Date,  MainButton::Year,    MainButton::Exit};
+    return order;
+}
+
+int FrmMain::ButtonControl(MainButton button) {
+    return ButtonOf(button).normal;
+}
+
+int FrmMain::PressedControl(MainButton button) {
+    return ButtonOf(button).pressed;
+}
+
+bool FrmMain::FocusMarkShown() const {
+    return m_keyboardUsed && m_focusIndex >= 0 && hasFocus() &&
+           IsControlVisible(ButtonControl(TabOrder()[static_cast<size_t>(m_focusIndex)]));
+}
+
+void FrmMain::InvalidateFocusMark() {
+    if (m_focusIndex < 0) return;
+    Invalidate(BoxOf(ButtonControl(TabOrder()[static_cast<size_t>(m_focusIndex)])).adjusted(-2, -2, 2, 2));
+}
+
+void FrmMain::SetFocusIndex(int index) {
+    m_keyboardUsed = true;
+    InvalidateFocusMark();
+    m_focusIndex = index;
+    InvalidateFocusMark();
+    AnnounceButtonFocus(*this, index);
+}
+
+bool FrmMain::focusNextPrevChild(bool next) {
+    // Tab and Shift+Tab go round the visible buttons; the focus never leaves the face, the window's only widget.
+    if (m_pressedButton >= 0) return true;
+    const int n = static_cast<int>(TabOrder().size());
+    int i = m_focusIndex;
+    for (int step = 0; step < n; ++step) {
+        i = i < 0 ? (next ? 0 : n - 1) : (i + (next ? 1 : n - 1)) % n;
+        if (IsControlVisible(ButtonControl(TabOrder()[static_cast<size_t>(i)]))) {
+            SetFocusIndex(i);
+            break;
+        }
+    }
+    return true;
+}
+
+void FrmMain::keyPressEvent(QKeyEvent* event) {
+    if (!IsPressKey(event->key()) || (event->modifiers() & ~Qt::KeypadModifier)) {
+        Form::keyPressEvent(event);
+        return;
+    }
+    // A held key repeats its press: the button stays down and runs once, on the release.
+    if (event->isAutoRepeat() || m_pressedButton >= 0 || m_focusIndex < 0) return;
+    const MainButton button = TabOrder()[static_cast<size_t>(m_focusIndex)];
+    if (!IsControlVisible(ButtonControl(button))) return;
+    if (!m_keyboardUsed) {
+        m_keyboardUsed = true;
+        InvalidateFocusMark();
+    }
+    m_pressedButton = ButtonControl(button);
+    m_heldKey = event->key();
+    SetControlVisible(PressedControl(button), true);
+}
+
+void FrmMain::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat() || m_heldKey == 0 || event->key() != m_heldKey) {
+        Form::keyReleaseEvent(event);
+        return;
+    }
+    ReleaseButton();
+}
+
+void FrmMain::focusInEvent(QFocusEvent*) {
+    // Only the mark changes: the whole face need not be drawn again.
+    InvalidateFocusMark();
+    // Back from a dialog, a screen reader hears the button that has the focus, after the window's own focus news.
+    if (m_keyboardUsed && m_focusIndex >= 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && m_focusIndex >= 0) AnnounceButtonFocus(*this, m_focusIndex);
+            },
+            Qt::QueuedConnection);
+}
+
+void FrmMain::focusOutEvent(QFocusEvent*) {
+    InvalidateFocusMark();
+    // The key's release will go elsewhere: the button comes back up without running.
+    if (m_heldKey != 0) {
+        const Button* b = ButtonOf(m_pressedButton);
+        m_pressedButton = -1;
+        m_heldKey = 0;
+        if (b) SetControlVisible(b->pressed, false);
+    }
+}
+
+void FrmMain::PressLater(MainButton button) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, button] {
+            if (!Unloading() && !m_ending && m_buttonAction) m_buttonAction(button);
+        },
+        Qt::QueuedConnection);
 }
 
 bool FrmMain::BeginEnding() {
@@ -352,7 +498,9 @@ void FrmMain::SetLightVisible(bool visible) {
         WindowTimer& timer;
         ~Rearm() { timer.Reschedule(); }
     } rearm{m_timer1};
+    if (visible == LightVisible()) return;
     SetControlVisible(kLight, visible);
+    AnnounceFaceTextChange(*this, FaceChild::Lamp);
 }
 bool FrmMain::LightVisible() const {
     return IsControlVisible(kLight);

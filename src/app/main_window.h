@@ -3,7 +3,8 @@
 // ones, top first; the face painter keeps the skin's pictures scaled to their boxes at the screen's pixel ratio and
 // draws them 1:1, and a change repaints only the boxes that changed. Missing pictures simply draw nothing. Its two
 // timers run the clock's tick and the blink; what its buttons do is in app/main_actions, where it may move itself in
-// platform/window_placement.
+// platform/window_placement. The face takes the keyboard (Tab between its buttons, Space or Enter presses one) and
+// shows itself to assistive technology through app/face_accessible.
 
 #include "alarm/alarm_check.h"
 #include "face/app.h"
@@ -22,7 +23,9 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace tl {
 
@@ -65,6 +68,22 @@ public:
 
     // The face as it is on screen, for tests and previews.
     QImage RenderFace(qreal devicePixelRatio = 1.0);
+    // The moment the display was last composed from; none before the first tick.
+    std::optional<LocalMoment> ShownMoment() const {
+        return m_composed ? std::optional<LocalMoment>(m_composedAt) : std::nullopt;
+    }
+
+    // The buttons in the order Tab visits them, and the normal and pressed pictures of each.
+    static const std::array<MainButton, 6>& TabOrder();
+    static int ButtonControl(MainButton button);
+    static int PressedControl(MainButton button);
+    // The button that has the keyboard focus inside the face (an index into TabOrder()), or -1 before the first Tab.
+    int FocusedButton() const { return m_focusIndex; }
+    // The focus mark is drawn: the face has the focus and the keyboard was used since the last mouse press.
+    bool FocusMarkShown() const;
+    // Runs a button's action as its release would, from the event loop: a caller such as a screen reader's press
+    // does not wait for a dialog that the action holds open.
+    void PressLater(MainButton button);
 
     // IMainFace
     bool LightVisible() const override;
@@ -102,6 +121,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -111,12 +135,17 @@ private:
     void PaintFace(QPainter& p, const QRect& area);
     void SetPixelRatio(qreal dpr);
     TickFacts Timer1Facts(const LocalMoment& now) const;
+    void ReleaseButton();
+    void SetFocusIndex(int index);
+    void InvalidateFocusMark();
+    void PaintFocusMark(QPainter& p);
 
     App& m_app;
     const IWindowPlacement& m_placement;
     OptionsDateSwitches m_dateSwitches; // the options dialog's boxes: a live preview while it is open
     WindowTimer m_timer1;
     LocalMoment m_composedAt; // the clock reading the face was last composed from
+    bool m_composed = false;  // m_composedAt holds a reading
     WindowTimer m_timer2;
     Visibility m_visible;
     FacePainter m_face;
@@ -124,7 +153,10 @@ private:
     QString m_caption;
     QFont m_labelFont;
     AlarmCheck m_alarm;
-    int m_pressedButton = -1; // normal picture of the button held, or -1
+    int m_pressedButton = -1;    // normal picture of the button held, or -1
+    int m_heldKey = 0;           // the key that holds m_pressedButton, 0 when the mouse holds it
+    int m_focusIndex = -1;       // into TabOrder()
+    bool m_keyboardUsed = false; // since the last mouse press: the focus mark may show
     bool m_dragging = false;
     QPointF m_dragOriginTwips;
     QPointF m_placedTwips{1500, 1500};
