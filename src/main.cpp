@@ -1,4 +1,7 @@
-// Wiring only: the command line, the display check, one clock per session, the real services, the App, and start-up.
+// Wiring only: the command line, the display check, one clock per session, the real services, the App, the end of
+// the session, and start-up.
+#include "app/command_line.h"
+#include "app/main_actions.h"
 #include "app/startup.h"
 #include "face/app.h"
 #include "platform/dbus_notifier.h"
@@ -6,26 +9,13 @@
 #include "platform/paths.h"
 #include "platform/sdl_sound.h"
 #include "platform/session_bus.h"
+#include "platform/session_end.h"
 #include "platform/single_instance.h"
 #include "tl_version.h"
-#include "ui/dialog_kit.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 #include <cstdio>
-
-namespace {
-
-// --help and --version are answered before any window system is touched, so both work without a display.
-void ParseCommandLine(QCommandLineParser& parser, const QStringList& args) {
-    parser.setApplicationDescription(QStringLiteral("A desktop LCD clock with skins, an alarm and an hourly chime."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.parse(args); // unknown options may be Qt's own (-platform, -display): judged once Qt has taken them
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // Before anything can touch D-Bus: a bus the session names, or none (never one autolaunched for us).
@@ -37,19 +27,14 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    {
-        QCommandLineParser early;
-        ParseCommandLine(early, args);
-        if (early.isSet(QStringLiteral("help"))) {
-            std::fputs(
-                qPrintable(early.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tempolite"))),
-                stdout);
-            return 0;
-        }
-        if (early.isSet(QStringLiteral("version"))) {
-            std::printf("Tempolite %s\n", tl::kVersion);
-            return 0;
-        }
+    // The command line is answered before the display is looked at, so that a mistake in it is named with or
+    // without a desktop.
+    const tl::CommandLine commandLine = tl::ParseCommandLine(args);
+    if (commandLine.action != tl::CommandLine::Action::Run) {
+        std::fputs(qPrintable(commandLine.text),
+                   commandLine.action == tl::CommandLine::Action::Print ? stdout : stderr);
+        if (commandLine.action == tl::CommandLine::Action::Fail) std::fputc('\n', stderr);
+        return commandLine.status;
     }
     tl::DisplayChoice display = tl::CheckDisplay(args);
     if (!display.ok) {
@@ -67,20 +52,10 @@ int main(int argc, char** argv) {
     // The Wayland app id and the X11 class name the desktop's menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tempolite.Tempolite"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
-    {
-        QCommandLineParser parser;
-        ParseCommandLine(parser, qapp.arguments());
-        if (!parser.unknownOptionNames().isEmpty() || !parser.positionalArguments().isEmpty()) {
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(parser.errorText().isEmpty() ? QStringLiteral("Tempolite takes no file names.")
-                                                                 : parser.errorText()));
-            return 1;
-        }
-    }
-
-    // A second start brings the running clock forward and ends before it reads or writes any setting.
+    // A second start brings the running clock forward, handing it this start's activation token, and ends before
+    // it reads or writes any setting.
     tl::SingleInstance instance(tl::SingleInstance::SocketNameFor(QGuiApplication::platformName()));
-    if (!instance.BecomeTheOne()) return 0;
+    if (!instance.BecomeTheOne(tl::SingleInstance::StartupToken())) return 0;
 
     // Hidden windows (the skin chooser kept for the loader) must not keep the process alive, and the splash
     // closing before the main window shows must not end it: the window registry decides.
@@ -103,12 +78,11 @@ int main(int argc, char** argv) {
                 {}};
     tl::WireApp(app);
     QObject::connect(&app.registry, &tl::WindowRegistry::AllClosed, &qapp, [] { QCoreApplication::exit(0); });
-    QObject::connect(&instance, &tl::SingleInstance::ComeForward, &qapp, [&app] {
-        QWidget* face = app.mainFace().Widget();
-        if (!face->isVisible()) return; // still starting: it comes up in front anyway
-        face->setWindowState(face->windowState() & ~Qt::WindowMinimized);
-        tl::ShowInFront(*face);
-    });
+    QObject::connect(&instance, &tl::SingleInstance::ComeForward, &qapp,
+                     [&app](const QByteArray& token) { tl::BringForward(app, token); });
+    // Logging out ends the clock as its exit button does, settings saved; the window's close box still does not.
+    tl::SessionEnd sessionEnd;
+    tl::EndWithTheSession(app, sessionEnd);
 
     tl::StartUpStage1(app);
     return QApplication::exec();

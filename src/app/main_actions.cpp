@@ -4,12 +4,15 @@
 #include "app/main_window.h"
 #include "model/settings_io.h"
 #include "options/frm_options.h"
+#include "platform/session_end.h"
 #include "skins/frm_chose_skin.h"
 #include "sound/talking_clock.h"
 #include "ui/dialog_kit.h"
 #include "ui/frm_about.h"
 
+#include <QGuiApplication>
 #include <QScreen>
+#include <QSessionManager>
 
 #include <algorithm>
 
@@ -71,6 +74,19 @@ void Shutdown(App& app, FrmMain& main) {
         app.messages.Show(SaveFailureText(app.store, reason), MsgIcon::Critical);
     }
     app.registry.CloseAll();
+}
+
+void SessionEnding(App& app) {
+    // After the clock's windows were closed there is nothing left to save (and a window made now would save again).
+    if (FrmMain* main = app.registry.Find<FrmMain>()) Shutdown(app, *main);
+}
+
+void EndWithTheSession(App& app, SessionEnd& ending) {
+    QObject::connect(&ending, &SessionEnd::Ending, &ending, [&app] { SessionEnding(app); });
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &ending,
+                     [&app](QSessionManager&) { SessionEnding(app); });
+#endif
 }
 
 void MonthButton(App& app, QWidget& main) {

@@ -10,6 +10,7 @@ class QWidget;
 namespace tl {
 
 class FrmMain;
+class SessionEnd;
 enum class MainButton;
 
 // Runs the action of a released button.
@@ -22,6 +23,11 @@ void OptionsButton(App& app);
 // Leaves: saves every setting with the window's place and the lamp (a failed save is reported), then closes every
 // window. Once only, and not after the window system closed the clock.
 void Shutdown(App& app, FrmMain& main);
+// The session ends (a signal, or the session manager's request to save): leaves as the exit button does, saving once;
+// nothing when the clock is already ending.
+void SessionEnding(App& app);
+// Runs SessionEnding for each of `ending`'s signals and for the session manager's request to save.
+void EndWithTheSession(App& app, SessionEnd& ending);
 // The one skin chooser, placed beside the clock when it was hidden, without waiting.
 void MonthButton(App& app, QWidget& main);
 // Speaks the time once the released button is on screen.

@@ -7,8 +7,10 @@
 #include "model/settings_io.h"
 #include "platform/memory.h"
 #include "skins/frm_chose_skin.h"
+#include "ui/dialog_kit.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+
 #include <QScreen>
 
 namespace tl {
@@ -38,6 +40,20 @@ void PlaceMainWindow(FrmMain& main, const WindowPlace& place) {
 }
 
 } // namespace
+
+void BringForward(App& app, const QByteArray& token) {
+    QWidget* face = app.mainFace().Widget();
+    if (!face->isVisible()) return; // still starting: it comes up in front anyway
+    face->setWindowState(face->windowState() & ~Qt::WindowMinimized);
+    // Qt's Wayland plug-in activates with the token it finds here when the window asks for the focus, and then
+    // removes it; on X11 the window manager judges the request by itself.
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    ShowInFront(*face);
+    // Without a token a desktop that refuses the focus shows nothing; marked urgent, the clock at least says it was
+    // asked for (a window that has become active by then is left alone).
+    if (token.isEmpty()) QApplication::alert(face);
+}
 
 void StartUpStage1(App& app) {
     FrmMain& main = FrmMain::Touch(app);

@@ -20,8 +20,8 @@ bool HasPlugin(const QString& file) {
 
 // The client libraries are loaded only for this question, as the plug-ins load them. An answering X server's
 // connection is handed back open (see DisplayChoice::connection).
-std::shared_ptr<void> XServerAnswers() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return nullptr;
+std::shared_ptr<void> XServerAnswers(const QByteArray& display) {
+    if (display.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY")) return nullptr;
     void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
     using Connect = void* (*)(const char*, int*);
@@ -34,7 +34,7 @@ std::shared_ptr<void> XServerAnswers() {
         dlclose(lib);
         return nullptr;
     }
-    void* c = connect(nullptr, nullptr);
+    void* c = connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     if (!c || hasError(c) != 0) {
         if (c) disconnect(c);
         dlclose(lib);
@@ -63,11 +63,12 @@ bool WaylandAnswers() {
     return ok;
 }
 
-bool Works(const QString& platform, bool* waylandWithoutPlugin, std::shared_ptr<void>* connection) {
+bool Works(const QString& platform, const QByteArray& display, bool* waylandWithoutPlugin,
+           std::shared_ptr<void>* connection) {
     const QString name = platform.section(u':', 0, 0).trimmed(); // "xcb:option=..." carries plug-in options
     if (name == u"xcb") {
         if (!HasPlugin(QStringLiteral("libqxcb.so"))) return false;
-        *connection = XServerAnswers();
+        *connection = XServerAnswers(display);
         return *connection != nullptr;
     }
     if (name.startsWith(u"wayland")) {
@@ -84,9 +85,13 @@ bool Works(const QString& platform, bool* waylandWithoutPlugin, std::shared_ptr<
 
 DisplayChoice CheckDisplay(const QStringList& args) {
     // Qt's order: "-platform" on the command line, then QT_QPA_PLATFORM, then the session type, then X11.
+    // "-display" names the X server as Qt's X11 plug-in reads it, in place of $DISPLAY.
     QString asked;
-    for (qsizetype i = 1; i + 1 < args.size(); ++i)
+    QByteArray display;
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"-platform" || args[i] == u"--platform") asked = args[i + 1];
+        if (args[i] == u"-display" || args[i] == u"--display") display = args[i + 1].toLocal8Bit();
+    }
     if (asked.isEmpty()) asked = qEnvironmentVariable("QT_QPA_PLATFORM");
     const bool userChose = !asked.isEmpty();
     if (!userChose)
@@ -97,7 +102,7 @@ DisplayChoice CheckDisplay(const QStringList& args) {
     bool waylandWithoutPlugin = false;
     const QStringList candidates = asked.split(u';', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < candidates.size(); ++i) {
-        if (Works(candidates[i], &waylandWithoutPlugin, &choice.connection)) {
+        if (Works(candidates[i], display, &waylandWithoutPlugin, &choice.connection)) {
             choice.ok = true;
             // Qt tries only its first choice when the user named none: when that fails, name the one that works.
             if (!userChose && i > 0) choice.platform = candidates[i].section(u':', 0, 0);

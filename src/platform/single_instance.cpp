@@ -19,8 +19,9 @@ namespace tl {
 
 namespace {
 
-// One request line: a verb and, later perhaps, its arguments ("forward").
-constexpr char kComeForward[] = "forward\n";
+// One request line: a verb and its arguments ("forward" and, when the start had one, its activation token).
+constexpr char kComeForward[] = "forward";
+constexpr qsizetype kMaxToken = 255;
 constexpr int kWaitMs = 2000;
 constexpr qint64 kMaxRequest = 512;
 // Connections taken per wake-up, so a flood cannot hold the clock's thread.
@@ -138,11 +139,24 @@ bool SingleInstance::UsableFolder(const QString& folder, bool create) {
     return IsPrivateFolder(folder);
 }
 
-bool SingleInstance::AskRunningOne(const QString& path) {
+QByteArray SingleInstance::StartupToken() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const QByteArray token = qgetenv(name);
+        if (IsValidToken(token)) return token;
+    }
+    return {};
+}
+
+bool SingleInstance::IsValidToken(const QByteArray& token) {
+    return !token.isEmpty() && token.size() <= kMaxToken &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+bool SingleInstance::AskRunningOne(const QString& path, const QByteArray& token) {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(kWaitMs)) return false;
-    socket.write(kComeForward);
+    socket.write(QByteArray(kComeForward) + (IsValidToken(token) ? ' ' + token : QByteArray()) + '\n');
     if (!socket.waitForBytesWritten(kWaitMs)) return false;
     // The running clock answers once it has read the request, so this start ends only after it was heard.
     socket.waitForReadyRead(kWaitMs);
@@ -237,12 +251,12 @@ SingleInstance::Take SingleInstance::TakeFirstFreePlace() {
     return Take::Nowhere;
 }
 
-bool SingleInstance::BecomeTheOne() {
+bool SingleInstance::BecomeTheOne(const QByteArray& token) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         // A running clock answers wherever it listens: here, or where it went because something was in the way.
         for (const QString& folder : std::as_const(m_folders)) {
             const QString path = folder + u'/' + m_name;
-            if (IsPrivateFolder(folder) && Look(path) == Found::Socket && AskRunningOne(path)) return false;
+            if (IsPrivateFolder(folder) && Look(path) == Found::Socket && AskRunningOne(path, token)) return false;
         }
         const Take taken = TakeFirstFreePlace();
         if (taken != Take::Raced) break;
@@ -317,10 +331,13 @@ void SingleInstance::ReadRequest(QLocalSocket* peer) {
     m_peers.removeOne(peer);
     disconnect(peer, nullptr, this, nullptr);
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    const bool forward = line.split(' ').value(0) == "forward";
+    const QList<QByteArray> words = line.split(' ');
+    const bool forward = words.value(0) == kComeForward;
     peer->write(forward ? "ok\n" : "unknown\n");
     peer->disconnectFromServer(); // once the answer is written
-    if (forward) Q_EMIT ComeForward();
+    // A bad token is no reason to refuse: the clock comes forward as it can without one.
+    const QByteArray token = words.value(1);
+    if (forward) Q_EMIT ComeForward(IsValidToken(token) ? token : QByteArray());
 }
 
 void SingleInstance::DropPeer(QLocalSocket* peer) {

@@ -2,6 +2,8 @@
 // One clock per user session. The first start listens on a local socket in the user's runtime folder; a later
 // start finds it, asks the running clock to come forward, and ends without reading or writing any setting.
 // A socket left behind by a crashed clock answers nobody, so it is removed and the new start takes its place.
+// The request carries the later start's activation token, if it has one, so that the running clock may take the
+// focus where the desktop allows it only with a token (Wayland); a token that is not plain printable text is dropped.
 //
 // The guard must hold however the socket is treated: a peer has a short deadline to send its one request line and
 // is closed after the answer, and only a few peers are kept at once, so idle connections cannot use up the clock's
@@ -45,7 +47,8 @@ public:
 
     // True when this process is the one clock (it now listens); false when a running clock was asked to come
     // forward. When no folder can be used at all the start goes on as the one clock, unguarded.
-    bool BecomeTheOne();
+    // `token` goes with the request to come forward (see StartupToken).
+    bool BecomeTheOne(const QByteArray& token = {});
     // Where this clock listens (or would listen first).
     QString SocketPath() const { return m_path; }
     bool IsListening() const { return m_listenFd >= 0; }
@@ -66,16 +69,22 @@ public:
     // A folder (not a link) owned by this user that nobody else may read, write or enter.
     static bool IsPrivateFolder(const QString& path);
 
+    // The token the desktop gave this start for taking the focus: XDG_ACTIVATION_TOKEN (Wayland), else
+    // DESKTOP_STARTUP_ID (X11); empty when neither is set or it is not a valid token.
+    static QByteArray StartupToken();
+    // 1 to 255 printable ASCII characters, no space: what a peer may hand the running clock.
+    static bool IsValidToken(const QByteArray& token);
+
 Q_SIGNALS:
-    // Another start asked this clock to come forward.
-    void ComeForward();
+    // Another start asked this clock to come forward, with its activation token (empty when it had none).
+    void ComeForward(const QByteArray& token);
 
 private:
     enum class Found { Nothing, Socket, Obstacle };
     enum class Take { Listening, Raced, Nowhere };
     static Found Look(const QString& path);
     static bool UsableFolder(const QString& folder, bool create);
-    static bool AskRunningOne(const QString& path);
+    static bool AskRunningOne(const QString& path, const QByteArray& token);
     static bool SomeoneListens(const QString& path);
     Take TakeFirstFreePlace();
     bool Listen(const QString& path);

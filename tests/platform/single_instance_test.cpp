@@ -31,27 +31,33 @@ template <typename F> bool RunUntil(F done, int ms = 20000) {
     return done();
 }
 
-// Counts ComeForward.
+// Counts ComeForward and keeps the last token, while it exists.
 struct ForwardCount {
     explicit ForwardCount(SingleInstance& s) {
-        QObject::connect(&s, &SingleInstance::ComeForward, [this] { ++count; });
+        QObject::connect(&s, &SingleInstance::ComeForward, &scope, [this](const QByteArray& t) {
+            ++count;
+            token = t;
+        });
     }
+    QObject scope;
     int count = 0;
+    QByteArray token;
 };
 
-// A second start in a thread of its own while this thread runs the first clock's events: true when it gave way.
-bool SecondStartGivesWay(SingleInstance& first, const SingleInstanceOptions& options) {
+// A second start in a thread of its own while this thread runs the first clock's events: true when it gave way
+// (and its token, when it had one, reached the first).
+bool SecondStartGivesWay(SingleInstance& first, const SingleInstanceOptions& options, const QByteArray& token = {}) {
     ForwardCount forward(first);
     bool secondIsTheOne = true;
     bool finished = false;
     std::thread second([&] {
         SingleInstance other(kName, options);
-        secondIsTheOne = other.BecomeTheOne();
+        secondIsTheOne = other.BecomeTheOne(token);
         finished = true;
     });
     RunUntil([&] { return forward.count > 0; });
     second.join();
-    return finished && !secondIsTheOne && forward.count == 1;
+    return finished && !secondIsTheOne && forward.count == 1 && forward.token == token;
 }
 
 // A plain client of the socket, as any local program could be.
@@ -106,6 +112,8 @@ TEST(SingleInstanceTest, SecondStartAsksTheFirstToComeForwardAndGivesWay) {
     auto first = std::make_unique<SingleInstance>(kName, In(dir, fallback));
     ASSERT_TRUE(first->BecomeTheOne());
     EXPECT_TRUE(SecondStartGivesWay(*first, In(dir, fallback)));
+    // The token a Wayland compositor or an X11 launcher gave the second start is what lets the first take the focus.
+    EXPECT_TRUE(SecondStartGivesWay(*first, In(dir, fallback), "sway-6f1c_TIME2841"));
 
     first.reset(); // the clock ends: its socket goes with it
     EXPECT_FALSE(QFile::exists(dir.filePath(kName)));
@@ -150,7 +158,8 @@ TEST(SingleInstanceTest, EachDisplayHasItsOwnSocket) {
 }
 
 // Guards peers held open for ever: each is closed after its answer (the deadline here is far away), and what is
-// not a request gets no forward.
+// not a request gets no forward; a token that is not plain printable text (a peer is anyone of this user's
+// programs) is dropped, and the clock still comes forward without it.
 TEST(SingleInstanceTest, EachPeerIsClosedAfterItsAnswer) {
     QTemporaryDir dir, fallback;
     SingleInstanceOptions options = In(dir, fallback);
@@ -161,19 +170,30 @@ TEST(SingleInstanceTest, EachPeerIsClosedAfterItsAnswer) {
     const struct {
         QByteArray request, answer;
         int forwards;
+        QByteArray token;
     } cases[] = {
-        {"forward\n", "ok\n", 1},
-        {"forward token-to-come\n", "ok\n", 1}, // a later argument is no reason to refuse
-        {"hello\n", "unknown\n", 0},
-        {QByteArray(600, 'x'), "", 0}, // a line that never ends is cut off
+        {"forward\n", "ok\n", 1, ""},
+        {"forward abc-1_TIME42\n", "ok\n", 1, "abc-1_TIME42"},
+        {"forward abc\x01"
+         "def\n",
+         "ok\n", 1, ""},
+        {"forward caf\xc3\xa9\n", "ok\n", 1, ""},
+        {"forward " + QByteArray(256, 't') + "\n", "ok\n", 1, ""},
+        {"forward " + QByteArray(255, 't') + "\n", "ok\n", 1, QByteArray(255, 't')},
+        {"hello\n", "unknown\n", 0, ""},
+        {QByteArray(600, 'x'), "", 0, ""}, // a line that never ends is cut off
     };
     for (const auto& c : cases) {
         forward.count = 0;
+        forward.token = "none";
         const int fd = Connect(clock.SocketPath());
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, c.request.constData(), size_t(c.request.size())), c.request.size());
         EXPECT_EQ(ReadToClose(fd), c.answer) << c.request.left(20).constData();
         EXPECT_EQ(forward.count, c.forwards) << c.request.left(20).constData();
+        if (c.forwards) {
+            EXPECT_EQ(forward.token, c.token) << c.request.left(20).constData();
+        }
         ::close(fd);
     }
 }
