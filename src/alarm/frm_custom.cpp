@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <algorithm>
-
 // The sign pictures live in the library's resources, which a static link would drop unasked.
 static void InitAlarmResources() {
     Q_INIT_RESOURCE(alarm);
@@ -43,9 +41,12 @@ FrmCustom::FrmCustom(App& app) : Form(app.registry, nullptr, Qt::Dialog), m_app(
     setObjectName(QStringLiteral("frmCustom"));
     setWindowTitle(QStringLiteral("Custom Message"));
     setFixedSize(TwipsSize(6405, 1875));
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
+    // Over the clock; while a dialog holds the clock (the set-up dialog, the about box), over that dialog, which
+    // keeps the alert outside its modality: the alarm must be answerable whatever is open.
+    KeepOwnedBy(*this, [this]() -> QWidget* {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) return modal;
+        return m_app.mainFace ? m_app.mainFace().Widget() : nullptr;
+    });
 
     imgRed = Sign(this, "imgRed", QStringLiteral(":/alarm/signs/red.png"));
     imgYellow = Sign(this, "imgYellow", QStringLiteral(":/alarm/signs/yellow.png"));
@@ -97,6 +98,7 @@ void FrmCustom::Load() {
     if (s.GreenSign) only(imgGreen);
     if (s.YellowSign) only(imgYellow);
     if (s.RedSign) only(imgRed);
+    FitToText(*this); // the message is known now
 }
 
 void FrmCustom::ShowAlert() {
@@ -109,9 +111,8 @@ void FrmCustom::ShowAlert() {
                 // Above the dialog when there is no room below it.
                 const QRect room = screen->availableGeometry();
                 if (at.y() + frameGeometry().height() > room.bottom()) at.setY(d.top() - 8 - frameGeometry().height());
-                at.setY(std::max(at.y(), room.top()));
             }
-            move(at);
+            MoveOnClockScreen(*this, at, music->parentWidget());
         }
         show();
         cmdSnooz->setFocus();

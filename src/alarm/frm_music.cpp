@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <algorithm>
 
 namespace tl {
@@ -83,8 +84,13 @@ FrmMusic& FrmMusic::Touch(App& app) {
 FrmMusic& FrmMusic::Open(App& app) {
     FrmMusic& dlg = Touch(app);
     if (QWidget* owner = dlg.parentWidget()) {
+        // Below the clock, kept whole on the clock's screen (a clock near the bottom puts it above instead).
         const QRect o = owner->frameGeometry();
-        dlg.move(o.left(), o.bottom() + 8);
+        QPoint at(o.left(), o.bottom() + 8);
+        if (const QScreen* screen = owner->screen();
+            screen && at.y() + dlg.frameGeometry().height() > screen->availableGeometry().bottom())
+            at.setY(o.top() - 8 - dlg.frameGeometry().height());
+        MoveOnClockScreen(dlg, at, owner);
     }
     ShowInFront(dlg);
     return dlg;
@@ -102,9 +108,7 @@ FrmMusic::FrmMusic(App& app) : Form(app.registry, app.mainFace().Widget(), Qt::D
     setWindowTitle(QStringLiteral("Form1"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(TwipsSize(6150, 2940));
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
+    KeepOwnedBy(*this, [this] { return parentWidget(); });
 
     fraTime = new QGroupBox(QStringLiteral("&Time Adjust"), this);
     fraTime->setGeometry(Twips(120, 0, 2895, 1215));
@@ -150,6 +154,10 @@ FrmMusic::FrmMusic(App& app) : Form(app.registry, app.mainFace().Widget(), Qt::D
     cboImportance = List(fraImportance, "cboImportance", 120, 600, 2415,
                          {QStringLiteral("Low(Green)"), QStringLiteral("Medium(Yellow)"), QStringLiteral("High(Red)")});
     Caption(fraImportance, QStringLiteral("Importa&nce"), 120, 360, 80, cboImportance);
+    // A list is read by the caption that stands for it, not by its entry ("<Today>"); the message box by its option.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (auto* list = qobject_cast<QComboBox*>(label->buddy())) NameList(*list, NameFromCaption(label->text()));
+    txtCustom->setAccessibleName(NameFromCaption(optCus->text()));
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -200,6 +208,7 @@ void FrmMusic::Load() {
     txtMin->setText(FormatNow(m_app.clock, DatePattern::nn));
     txtSec->setText(FormatNow(m_app.clock, DatePattern::ss));
     cboAmPm->setCurrentIndex(time.mid(3, 1) == QLatin1String("P") ? 1 : 0);
+    FitToText(*this); // the lists are filled now
 }
 
 void FrmMusic::FillToday() {

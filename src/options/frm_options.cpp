@@ -101,6 +101,15 @@ FrmOptions::FrmOptions(App& app)
     connect(m_cmdCancel, &QPushButton::clicked, this, &FrmOptions::cmdCancel_Click);
     for (QCheckBox* box : {m_chkYear, m_chkDay, m_chkDate, m_chkMonth})
         connect(box, &QCheckBox::toggled, this, &FrmOptions::DateBoxChanged);
+
+    // What a listener hears for the controls whose text does not say it.
+    m_cmdShowA->setAccessibleName(QStringLiteral("Choose the alarm sound file"));
+    m_cmdShowH->setAccessibleName(QStringLiteral("Choose the hourly sound file"));
+    m_txtFileA->setAccessibleName(QStringLiteral("Alarm sound file"));
+    m_txtFileH->setAccessibleName(QStringLiteral("Hourly sound file"));
+
+    FitToText(*this);
+    KeepOwnedBy(*this, [&app]() -> QWidget* { return app.mainFace ? app.mainFace().Widget() : nullptr; });
 }
 
 FrmOptions& FrmOptions::Touch(App& app) {
@@ -113,10 +122,7 @@ void FrmOptions::ShowModeless(App& app) {
 
 void FrmOptions::Load() {
     m_loading = true; // the display reads the boxes itself once the load is done
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect screen = s->geometry();
-        move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
-    }
+    CentreOnClockScreen();
     const Settings& s = m_app.settings;
     m_optADefault->setChecked(true);
     m_optHDefault->setChecked(true);
@@ -152,6 +158,16 @@ void FrmOptions::Load() {
     m_chkYear->setChecked(s.ShowYear);
     m_chkBlink->setChecked(s.Blink);
     m_loading = false;
+}
+
+void FrmOptions::CentreOnClockScreen() {
+    QWidget* clock = m_app.mainFace ? m_app.mainFace().Widget() : nullptr;
+    const QScreen* s = clock ? clock->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect screen = s->geometry();
+    MoveOnClockScreen(*this,
+                      {screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2},
+                      clock);
 }
 
 DateSwitches FrmOptions::CurrentDateSwitches() const {

@@ -70,6 +70,8 @@ public:
 private:
     // A sound group: Default (box and button disabled, button-face background) or Custom (enabled, window colour).
     void SetGroupCustom(QLineEdit& text, QPushButton& choose, bool custom);
+    // In the middle of the screen that holds the clock, kept whole on its usable area.
+    void CentreOnClockScreen();
     void ChooseFile(QLineEdit& text);
     void DateBoxChanged();
     QString DefaultSoundFile() const;

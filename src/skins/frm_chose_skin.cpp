@@ -61,6 +61,10 @@ FrmChoseSkin::FrmChoseSkin(App& app, bool appliesOnLoad)
     setTabOrder(m_list1, m_text1);
     setTabOrder(m_text1, m_cmdExit);
     m_list1->setFocus();
+    m_list1->setAccessibleName(QStringLiteral("Skins"));
+    m_text1->setAccessibleName(QStringLiteral("About this skin"));
+    FitToText(*this);
+    KeepOwnedBy(*this, [&app]() -> QWidget* { return app.mainFace ? app.mainFace().Widget() : nullptr; });
 }
 
 FrmChoseSkin& FrmChoseSkin::Touch(App& app) {

@@ -9,7 +9,10 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QAbstractButton;
+class QComboBox;
 class QWidget;
 
 namespace tl {
@@ -41,5 +44,37 @@ void ShowInFront(QWidget& window);
 void EscapePresses(QWidget& window, QAbstractButton& button);
 // As EscapePresses, for Enter: Return, or the keypad's Enter.
 void EnterPresses(QWidget& window, QAbstractButton& button);
+
+// The room a control's text needs: a label's, check box's or option button's size hint (a word-wrapped label keeps
+// its width and needs the height of its lines), a push button's text with its frame and margins (without the style's
+// minimum width, which the twips boxes were never drawn for), a list's size hint, a text box's height. An invalid
+// size for a control without text (a picture, a slider, a frame).
+QSize TextRoom(const QWidget& control);
+
+// Lets a dialog laid out in twips grow where the desktop's font needs more room: each control whose TextRoom exceeds
+// its box is widened (or made taller), what lies to its right (or below) in the same window or frame moves by as
+// much, and the frame and then the window grow by what their contents grew. Nothing changes where every text fits,
+// so the boxes stay exactly as drawn at the font they were drawn for, and running it again changes nothing.
+void FitToText(QWidget& dialog);
+
+// Where a window's frame, asked for at frame.topLeft(), lies wholly inside `room`: moved in from the edge it crosses.
+// A frame larger than the room goes to the room's top-left corner, so its title bar stays reachable.
+QPoint KeepInside(const QRect& frame, const QRect& room);
+
+// Moves a window's frame to `at`, kept wholly on the usable area of the screen that holds `clock` (the window's own
+// screen without a clock). Where the compositor places windows itself (Wayland) the move is only a wish.
+void MoveOnClockScreen(QWidget& window, QPoint at, const QWidget* clock);
+
+// Each time the window is shown, the window of owner() becomes its transient parent: the compositor places a dialog
+// over its owner (Wayland) and the window manager keeps it above it (X11). The window's lifetime stays its own; a
+// dialog modal to the owner holds the window's input too, as it holds the owner's. An owner that is null or has no
+// native window yet leaves the window without one.
+void KeepOwnedBy(QWidget& window, std::function<QWidget*()> owner);
+
+// Gives a list the name a listener hears: Qt on Linux names a list by its current entry (a set-up list was read as
+// "<Today>"); a list named here keeps its entry as its value instead.
+void NameList(QComboBox& list, const QString& name);
+// A label's text as a name: without access-key marks and a trailing colon ("&Fast Select:" is "Fast Select").
+QString NameFromCaption(const QString& caption);
 
 } // namespace tl

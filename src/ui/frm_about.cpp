@@ -101,10 +101,22 @@ FrmAbout::FrmAbout(WindowRegistry& registry)
 
     setTabOrder(m_txtProtext, m_cmdOK);
     m_cmdOK->setFocus();
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect screen = s->geometry();
-        move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
-    }
+    // The caption stays empty; listeners hear what the box is, and the picture button and the notice are named.
+    setAccessibleName(QStringLiteral("About Tempolite"));
+    m_cmdOK->setAccessibleName(QStringLiteral("OK"));
+    m_txtProtext->setAccessibleName(QStringLiteral("Notice"));
+    FitToText(*this);
+    CentreOn(nullptr);
+    KeepOwnedBy(*this, [this] { return parentWidget(); });
+}
+
+void FrmAbout::CentreOn(const QWidget* clock) {
+    const QScreen* s = clock ? clock->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect screen = s->geometry();
+    MoveOnClockScreen(*this,
+                      {screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2},
+                      clock);
 }
 
 FrmAbout& FrmAbout::Touch(WindowRegistry& registry) {
@@ -114,9 +126,8 @@ FrmAbout& FrmAbout::Touch(WindowRegistry& registry) {
 void FrmAbout::ShowModal(WindowRegistry& registry, QWidget* owner) {
     QPointer<FrmAbout> box = &Touch(registry);
     if (owner && box->parentWidget() != owner) {
-        const QPoint at = box->pos();
         box->setParent(owner, box->windowFlags());
-        box->move(at);
+        box->CentreOn(owner); // on the clock's screen
     }
     box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     ShowInFront(*box);

@@ -38,6 +38,9 @@ public:
     QPushButton& cmdOK() const { return *m_cmdOK; }
 
 private:
+    // In the middle of the screen that holds the clock (the primary screen without one), whole on its usable area.
+    void CentreOn(const QWidget* clock);
+
     QLabel* m_image1;
     QLabel* m_image2;
     QLabel* m_lblVersion;
