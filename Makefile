@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc)
 # switching between `make test` and `make run` does not rebuild everything.
 WERROR ?=
 
-.PHONY: run test bench build configure deps test-deps bench-deps format clean package test-asan fuzz fuzz-deps
+.PHONY: run test bench build configure deps test-deps bench-deps format clean package package-check uninstall test-asan \
+    fuzz fuzz-deps
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +36,9 @@ test: test-deps build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # A Debian package of the program in $(PKG_BUILD)/: Release, with Debian's compiler and linker flags (hardening).
+# Without tests only the program and what it installs are built. Two builds of one commit give the same .deb
+# (cmake/PackageEpoch.cmake stamps the files with the last commit's time); `make package-check` builds it twice in
+# two fresh folders and compares them.
 PKG_BUILD ?= build-package
 package: deps
 	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
@@ -43,6 +47,13 @@ package: deps
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	cmake -S . -B $(PKG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(PKG_BUILD) -j $(JOBS) --target package
+
+package-check: deps
+	@bash tests/install/reproducible_check.sh
+
+# Takes back what `cmake --install $(BUILD)` installed: its files, then the folders it made that are now empty.
+uninstall:
+	@cmake --build $(BUILD) --target uninstall
 
 bench: bench-deps build
 	@bash bench/run.sh $(BUILD)

@@ -3,6 +3,7 @@
 // and Escape press that button too.
 
 #include "platform/window_registry.h"
+#include "tl_version.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@ class QPushButton;
 
 namespace tl {
 
-inline const QString kAboutEmail = QStringLiteral("support@tempolite.invalid");
-inline const QString kAboutWebsite = QStringLiteral("https://www.tempolite.invalid");
+inline const QString kAboutEmail = QString::fromLatin1(kContactEmail);
+inline const QString kAboutWebsite = QString::fromLatin1(kContactWebsite);
 
 class FrmAbout final : public Form {
     Q_OBJECT

@@ -21,4 +21,26 @@ out=$("$prefix/bin/tempolite" --version)
 
 desktop-file-validate "$prefix/share/applications/org.tempolite.Tempolite.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tempolite.Tempolite.metainfo.xml"
+
+# One contact address: the one the about box shows (tl_version.h) is the only one in the installed files.
+CheckContact "$prefix" "$build"
+
+# Uninstalling takes back everything the install made, folders included, and nothing that was there before: an empty
+# folder of someone else's on our way (share/applications), a file beside ours (bin/), and a second install over
+# the first.
+rm -rf "$prefix"
+mkdir -p "$prefix/bin" "$prefix/share/applications"
+touch "$prefix/bin/other-program"
+before=$(cd "$prefix" && find . | LC_ALL=C sort)
+cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake -DTL_BUILD_DIR="$build" -P "$source/cmake/Uninstall.cmake" >/dev/null
+after=$(cd "$prefix" && find . | LC_ALL=C sort)
+diff -u <(echo "$before") <(echo "$after") ||
+    { echo "FAIL: uninstalling left the prefix different from before the install (- before, + after)"; exit 1; }
+# A prefix that the install made goes entirely.
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake -DTL_BUILD_DIR="$build" -P "$source/cmake/Uninstall.cmake" >/dev/null
+[ ! -e "$prefix" ] || { echo "FAIL: uninstalling left in a prefix the install made:"; find "$prefix"; exit 1; }
 echo "PASS"
