@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every benchmark in one run: the Google Benchmark programs (<build>/bench/*_bench), then the main window measured
-# beside the floor program (and xclock): instructions per Timer1 tick under callgrind, a skin change, and idle
-# running on Xvfb. The GOAL lines are repeated at the end. `make bench` installs the tools and builds first.
+# beside the floor program (and xclock): instructions per Timer1 tick under callgrind, a skin change, idle running on
+# Xvfb, and idle running under a headless Wayland compositor (sway). The GOAL and WAYLAND lines are repeated at the
+# end. `make bench` installs the tools and builds first.
 # Usage: bench/run.sh [build folder]
 # BENCH_SECONDS (60) shortens the idle window for a smoke run; BENCH_TICKS (600) sets the ticks counted.
 set -euo pipefail
@@ -88,9 +89,16 @@ Say ""
 Say "== Idle running side by side on Xvfb"
 Run idle_cpu bash "$here/window/idle_cpu.sh" "$build"
 
+Say ""
+Say "== Idle running side by side under a headless Wayland compositor (sway)"
+Run idle_wayland bash "$here/window/idle_wayland.sh" "$build"
+
 echo ""
 echo "== Goals"
 grep '^GOAL' "$log" || echo "(no goal was measured)"
+echo ""
+echo "== Under Wayland (sway, headless): the clock beside the paced floor"
+grep '^WAYLAND' "$log" || echo "(not measured)"
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED: ${failed[*]}"
     exit 1
