@@ -53,7 +53,8 @@ QSize TextRoom(const QWidget& control);
 
 // Lets a dialog laid out in twips grow where the desktop's font needs more room: each control whose TextRoom exceeds
 // its box is widened (or made taller), what lies to its right (or below) in the same window or frame moves by as
-// much, and the frame and then the window grow by what their contents grew. Nothing changes where every text fits,
+// much, and the frame and then the window grow to hold their contents with the margin they had (up to 4 pixels of
+// it). Nothing changes where every text fits,
 // so the boxes stay exactly as drawn at the font they were drawn for, and running it again changes nothing.
 void FitToText(QWidget& dialog);
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +63,58 @@ TEST(DialogKit, EveryControlLiesInsideItsWindow) {
                 << "x" << parent->height();
         }
         EXPECT_GT(placed, 2);
+    }
+}
+
+// Guards a dialog asked for off the screen (the set-up dialog below a clock at the bottom of a 768-pixel screen was
+// asked for at y = 848): its whole frame comes back onto the usable area, and one larger than it goes to the corner.
+TEST(DialogKit, KeepInsideBringsTheWholeFrameOntoTheRoom) {
+    const QRect room(0, 30, 1024, 738); // a panel above
+    struct Case {
+        const char* name;
+        QRect frame;
+        QPoint want;
+    };
+    const Case cases[] = {
+        {"inside stays", {100, 100, 400, 200}, {100, 100}},
+        {"below comes up", {100, 848, 410, 220}, {100, 768 - 220}},
+        {"right comes left", {900, 100, 400, 200}, {1024 - 400, 100}},
+        {"left comes right", {-50, 100, 400, 200}, {0, 100}},
+        {"above (under the panel) comes down", {100, 0, 400, 200}, {100, 30}},
+        {"below and right at once", {2000, 2000, 400, 200}, {624, 568}},
+        {"larger than the room: its top-left corner", {300, 300, 1200, 900}, {0, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeepInside(c.frame, room), c.want);
+    }
+}
+
+// Guards FitToText: a caption wider than its box widens it, moves the control to its right by as much and grows the
+// window to hold it; a caption that fits changes nothing.
+TEST(DialogKit, FitToTextWidensMovesAndGrowsOnlyWhereNeeded) {
+    for (const bool tooLong : {false, true}) {
+        SCOPED_TRACE(tooLong ? "too long" : "fits");
+        QWidget window;
+        window.setFixedSize(200, 60);
+        auto* label =
+            new QLabel(tooLong ? QStringLiteral("A caption much wider than its box") : QStringLiteral("Day"), &window);
+        label->setGeometry(8, 8, 60, 20);
+        auto* list = new QComboBox(&window);
+        list->setGeometry(80, 8, 100, 20);
+        auto* below = new QPushButton(QStringLiteral("OK"), &window);
+        below->setGeometry(8, 32, 60, 24);
+        FitToText(window);
+        const int dx = tooLong ? label->sizeHint().width() - 60 : 0;
+        EXPECT_EQ(label->geometry(), QRect(8, 8, 60 + dx, 20));
+        EXPECT_EQ(list->geometry(), QRect(80 + dx, 8, 100, 20));
+        EXPECT_EQ(below->geometry(), QRect(8, 32, 60, 24));
+        // The window keeps a few pixels of its margin beyond the moved list (here 4 of its 20).
+        const QSize want(tooLong ? std::max(200, list->geometry().right() + 1 + 4) : 200, 60);
+        EXPECT_EQ(window.size(), want);
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+        FitToText(window); // again: nothing left to grow
+        EXPECT_EQ(window.size(), want);
     }
 }
 
