@@ -134,6 +134,15 @@ void FitInside(QWidget& container) {
         return far;
     };
     const QPoint before = extent();
+    // A frame's caption takes a line at its top: what lies under a taller caption moves down.
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&container); frame && !frame->title().isEmpty()) {
+        int top = container.height();
+        for (const QWidget* c : controls)
+            top = std::min(top, c->y());
+        if (const int dy = frame->fontMetrics().height() - top; dy > 0)
+            for (QWidget* c : controls)
+                c->move(c->x(), c->y() + dy);
+    }
     for (QWidget* c : controls) {
         const QRect old = c->geometry();
         if (qobject_cast<QGroupBox*>(c)) {
@@ -199,7 +208,13 @@ QSize TextRoom(const QWidget& control) {
     }
     const int framed = line + 2 * control.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control);
     if (qobject_cast<const QComboBox*>(&control)) return {control.sizeHint().width(), framed};
-    if (qobject_cast<const QLineEdit*>(&control)) return {control.width(), framed};
+    if (const auto* box = qobject_cast<const QLineEdit*>(&control)) {
+        // A short field (the time boxes' two digits) shows all it can hold; a long one scrolls.
+        constexpr int kShortField = 8;
+        if (box->maxLength() > kShortField) return {control.width(), framed};
+        const int digits = box->fontMetrics().horizontalAdvance(QString(box->maxLength(), u'0'));
+        return {digits + framed - line + 4, framed};
+    }
     return {};
 }
 

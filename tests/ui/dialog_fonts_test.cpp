@@ -100,6 +100,13 @@ QString Clipped(const QWidget& w) {
         const int mark = w.style()->pixelMetric(
             check ? QStyle::PM_IndicatorHeight : QStyle::PM_ExclusiveIndicatorHeight, nullptr, &w);
         need = QSize(w.sizeHint().width(), std::max(w.fontMetrics().height(), mark));
+    } else if (const auto* frame = qobject_cast<const QGroupBox*>(&w)) {
+        // A frame's caption: the line at its top is its own.
+        if (frame->title().isEmpty()) return {};
+        for (const QWidget* c : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isWindow() && c->y() < frame->fontMetrics().height())
+                return QStringLiteral("%1 lies under the caption of %2").arg(c->objectName(), frame->title());
+        return {};
     } else {
         return {};
     }
@@ -134,7 +141,8 @@ private:
 };
 
 // Guards clipped captions ("Show Second" cut to "Show Secon" at 12 pt): at 9, 12 and 14 pt of a fixed family, every
-// label, check box, option button and push button of each dialog has room for its text and lies inside its window.
+// label, check box, option button and push button of each dialog has room for its text, nothing lies under a
+// frame's caption, and every control lies inside its window.
 // CTest runs it again at 150 % and 200 % (fonts at 144 and 192 dots per inch over the same pixel boxes).
 TEST_F(DialogsTest, EveryTextFitsItsBoxAtTheDesktopsFont) {
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"))) << "fonts-dejavu-core is missing";
