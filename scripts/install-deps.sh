@@ -7,6 +7,8 @@ packages=(
     qt6-base-dev libgl-dev qt6-wayland
     libsdl2-dev libsndfile1-dev libgif-dev
     libgtest-dev libgmock-dev libbenchmark-dev tzdata
+    # A second start's activation token asked of the Wayland compositor (xdg-activation, generated at build time).
+    libwayland-dev libwayland-bin wayland-protocols
 )
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
     packages+=(xvfb xauth x11-utils xdotool faketime pulseaudio pulseaudio-utils imagemagick)

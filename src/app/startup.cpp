@@ -6,6 +6,7 @@
 #include "face/placement.h"
 #include "model/settings_io.h"
 #include "platform/memory.h"
+#include "platform/wayland_activation.h"
 #include "skins/frm_chose_skin.h"
 #include "ui/dialog_kit.h"
 
@@ -47,11 +48,19 @@ void BringForward(App& app, const QByteArray& token) {
     face->setWindowState(face->windowState() & ~Qt::WindowMinimized);
     // Qt's Wayland plug-in activates with the token it finds here when the window asks for the focus, and then
     // removes it; on X11 the window manager judges the request by itself.
-    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland"))
-        qputenv("XDG_ACTIVATION_TOKEN", token);
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
+        // Started without a launcher's token, the clock asks the compositor for one of its own: with no input event
+        // behind it, the compositor gives the focus or marks the window as wanting attention, as it sees fit.
+        // Wayland has no other way to ask for attention.
+        const QByteArray use =
+            token.isEmpty() ? RequestActivationToken(QGuiApplication::desktopFileName().toUtf8()) : token;
+        if (!use.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", use);
+        ShowInFront(*face);
+        return;
+    }
     ShowInFront(*face);
-    // Without a token a desktop that refuses the focus shows nothing; marked urgent, the clock at least says it was
-    // asked for (a window that has become active by then is left alone).
+    // Without a token a window manager that refuses the focus shows nothing; marked urgent, the clock at least says
+    // it was asked for (a window that has become active by then is left alone).
     if (token.isEmpty()) QApplication::alert(face);
 }
 
