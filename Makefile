@@ -39,14 +39,17 @@ test: test-deps build
 # Without tests only the program and what it installs are built. Two builds of one commit give the same .deb
 # (cmake/PackageEpoch.cmake stamps the files with the last commit's time); `make package-check` builds it twice in
 # two fresh folders and compares them.
+# The build sees SOURCE_DATE_EPOCH too: Qt's resource compiler stamps each embedded file with it instead of the file's
+# own time, which a fresh checkout sets anew. A value already in the environment wins.
 PKG_BUILD ?= build-package
+PKG_EPOCH = $(or $(SOURCE_DATE_EPOCH),$(shell git log -1 --format=%ct 2>/dev/null),$(shell dpkg-parsechangelog -l desktop/changelog.in -S Timestamp))
 package: deps
-	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all SOURCE_DATE_EPOCH=$(PKG_EPOCH); \
 	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	cmake -S . -B $(PKG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build $(PKG_BUILD) -j $(JOBS) --target package
+	cmake -S . -B $(PKG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null && \
+	cmake --build $(PKG_BUILD) -j $(JOBS) --target package
 
 package-check: deps
 	@bash tests/install/reproducible_check.sh
