@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev tzdata
     # A second start's activation token asked of the Wayland compositor (xdg-activation, generated at build time).
     libwayland-dev libwayland-bin wayland-protocols
+    # The end of an X11 launcher's startup notice for a second start, sent on Qt's own X11 connection.
+    libxcb1-dev
 )
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--bench" ]; then
     packages+=(xvfb xauth x11-utils xdotool faketime pulseaudio pulseaudio-utils imagemagick)

@@ -6,6 +6,7 @@
 #include "face/placement.h"
 #include "model/settings_io.h"
 #include "platform/memory.h"
+#include "platform/startup_notice.h"
 #include "platform/wayland_activation.h"
 #include "skins/frm_chose_skin.h"
 #include "ui/dialog_kit.h"
@@ -59,6 +60,8 @@ void BringForward(App& app, const QByteArray& token) {
         return;
     }
     ShowInFront(*face);
+    // A launcher that gave the second start its startup id shows it starting until someone says it is done.
+    if (!token.isEmpty()) EndStartupNotice(token, static_cast<unsigned>(face->winId()));
     // Without a token a window manager that refuses the focus shows nothing; marked urgent, the clock at least says
     // it was asked for (a window that has become active by then is left alone).
     if (token.isEmpty()) QApplication::alert(face);
