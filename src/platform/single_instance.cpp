@@ -139,11 +139,15 @@ bool SingleInstance::UsableFolder(const QString& folder, bool create) {
     return IsPrivateFolder(folder);
 }
 
+namespace {
+// Qt's X11 plug-in takes DESKTOP_STARTUP_ID out of the environment when it connects, before a second start looks for
+// its token, so both are read as the program starts, before main().
+const QByteArray kTokensAtStart[] = {qgetenv("XDG_ACTIVATION_TOKEN"), qgetenv("DESKTOP_STARTUP_ID")};
+} // namespace
+
 QByteArray SingleInstance::StartupToken() {
-    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
-        const QByteArray token = qgetenv(name);
+    for (const QByteArray& token : kTokensAtStart)
         if (IsValidToken(token)) return token;
-    }
     return {};
 }
 

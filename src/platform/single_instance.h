@@ -70,7 +70,8 @@ public:
     static bool IsPrivateFolder(const QString& path);
 
     // The token the desktop gave this start for taking the focus: XDG_ACTIVATION_TOKEN (Wayland), else
-    // DESKTOP_STARTUP_ID (X11); empty when neither is set or it is not a valid token.
+    // DESKTOP_STARTUP_ID (X11), as the environment held them when the program started; empty when neither was set or
+    // it is not a valid token.
     static QByteArray StartupToken();
     // 1 to 255 printable ASCII characters, no space: what a peer may hand the running clock.
     static bool IsValidToken(const QByteArray& token);
