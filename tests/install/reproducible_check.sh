@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
-# The package is reproducible: `make package` twice from this tree, into two fresh build folders some time apart, gives
-# byte-identical .deb files. On a difference it lists the members and files that differ. Run by `make
-# package-check` (two Release builds from scratch take minutes, too long for every `make test`).
+# The package is reproducible: the last commit cloned twice, into two folders of different names, and `make package`
+# in each, into build folders of different names (build-package/, build-again/) some minutes apart, give
+# byte-identical .deb files. On a difference it lists the members and files that differ. Run by `make package-check`
+# (two Release builds from scratch take minutes, too long for every `make test`). Changes not yet committed are not
+# part of the check. Build folders outside the source folder are not covered: Qt's moc reaches the headers by a
+# relative path that then names the source folder, and that path stays in the binary's build id.
 # Usage: tests/install/reproducible_check.sh [source folder]
 set -euo pipefail
 source=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/../..}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+git clone -q "$source" "$work/first-tree"
+git clone -q "$source" "$work/tree2"
+git -C "$work/tree2" checkout -q "$(git -C "$work/first-tree" rev-parse HEAD)"
+echo "commit $(git -C "$work/first-tree" log -1 --format='%h %ci')"
 for n in 1 2; do
     start=$(date +%s)
-    make -C "$source" --no-print-directory package PKG_BUILD="$work/build$n" >"$work/make$n.log" 2>&1 ||
+    tree=$work/tree2 folder=build-again
+    [ "$n" = 2 ] || tree=$work/first-tree folder=build-package
+    make -C "$tree" --no-print-directory package PKG_BUILD="$folder" >"$work/make$n.log" 2>&1 ||
         { tail -n 30 "$work/make$n.log"; echo "FAIL: make package (build $n)"; exit 1; }
     echo "build $n: $(($(date +%s) - start)) s, $(grep -c '^\[[0-9]*/[0-9]*\] ' "$work/make$n.log") build steps"
 done
-deb1=$(ls "$work"/build1/tempolite_*.deb)
-deb2=$(ls "$work"/build2/tempolite_*.deb)
+deb1=$(ls "$work"/first-tree/build-package/tempolite_*.deb)
+deb2=$(ls "$work"/tree2/build-again/tempolite_*.deb)
 if cmp "$deb1" "$deb2"; then
     echo "$(basename "$deb1"): $(stat -c %s "$deb1") bytes, identical in both builds"
     echo "PASS"
@@ -23,7 +32,8 @@ if cmp "$deb1" "$deb2"; then
 fi
 # Where they differ: the archive members, then the files' listings and contents.
 for n in 1 2; do
-    deb=$work/build$n/$(basename "$deb1")
+    deb=$deb1
+    [ "$n" = 1 ] || deb=$deb2
     mkdir "$work/x$n"
     (cd "$work/x$n" && ar x "$deb" && ar tv "$deb" >members && tar tvf data.tar.* >data.list && tar tvf control.tar.* >control.list)
     dpkg-deb -x "$deb" "$work/x$n/root"
