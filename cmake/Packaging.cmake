@@ -24,7 +24,7 @@ install(CODE "
     file(MAKE_DIRECTORY \"\${bin}\")
     message(STATUS \"Installing: \${bin}/tempolite -> ../${TL_PROGRAM_DIR}/tempolite\")
     file(CREATE_LINK ../${TL_PROGRAM_DIR}/tempolite \"\${bin}/tempolite\" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${bin}/tempolite\")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/bin/tempolite\") # without DESTDIR, as CMake lists
 ")
 
 set(desktop ${CMAKE_SOURCE_DIR}/desktop)

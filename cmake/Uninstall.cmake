@@ -1,13 +1,23 @@
 # cmake -DTL_BUILD_DIR=<build> -P Uninstall.cmake (the build's uninstall target, `make uninstall`): removes the
 # files and links that the last `cmake --install` from <build> listed in install_manifest.txt, then every folder that
 # an install noted as made by itself (install_created_dirs.txt) and that is now empty, deepest first. A folder that
-# was there before the install, or that still holds something, stays.
+# was there before the install, or that still holds something, stays. The manifest names each file without the
+# install's DESTDIR (the record's first line), so an install into a staging folder is removed from there: cpack (make
+# package) installs so from this build folder, and uninstalling after it never touches the system's /usr, whose
+# files the package owns.
 set(manifest "${TL_BUILD_DIR}/install_manifest.txt")
 set(record "${TL_BUILD_DIR}/install_created_dirs.txt")
-if(NOT EXISTS "${manifest}")
-    message(FATAL_ERROR "Nothing to uninstall: ${manifest} does not exist (install with cmake --install first)")
+if(NOT EXISTS "${manifest}" OR NOT EXISTS "${record}")
+    message(FATAL_ERROR "Nothing to uninstall: no install from ${TL_BUILD_DIR} is noted (cmake --install first)")
 endif()
-file(STRINGS "${manifest}" files)
+file(STRINGS "${record}" ours)
+list(POP_FRONT ours destdir)
+string(REGEX REPLACE "^DESTDIR=" "" destdir "${destdir}")
+file(STRINGS "${manifest}" listed)
+set(files "")
+foreach(file IN LISTS listed)
+    list(APPEND files "${destdir}${file}")
+endforeach()
 foreach(file IN LISTS files)
     if(EXISTS "${file}" OR IS_SYMLINK "${file}")
         message(STATUS "Removing: ${file}")
@@ -15,10 +25,6 @@ foreach(file IN LISTS files)
     endif()
 endforeach()
 
-set(ours "")
-if(EXISTS "${record}")
-    file(STRINGS "${record}" ours)
-endif()
 # Every folder above a removed file that lies in or under a folder the install made, deepest first.
 set(candidates "")
 foreach(file IN LISTS files)
@@ -58,7 +64,7 @@ foreach(entry IN LISTS keyed)
     endif()
 endforeach()
 # Folders that are gone are no longer noted; one that still holds an install to another prefix stays noted.
-set(kept "")
+set(kept "DESTDIR=${destdir}\n")
 foreach(dir IN LISTS ours)
     if(IS_DIRECTORY "${dir}")
         string(APPEND kept "${dir}\n")

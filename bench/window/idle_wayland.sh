@@ -42,6 +42,8 @@ Cleanup() {
     rm -rf "$work"
 }
 trap Cleanup EXIT
+# Ended by a signal (Ctrl-C, or a reader that went away), the compositor and the program still go.
+trap 'exit 1' INT TERM HUP PIPE
 
 # sway refuses to run as root: as root it runs as nobody, in a runtime folder of nobody's, and the programs (root)
 # reach its socket by its full path. Its environment is its own, so that no DISPLAY or WAYLAND_DISPLAY of the

@@ -43,4 +43,13 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 cmake -DTL_BUILD_DIR="$build" -P "$source/cmake/Uninstall.cmake" >/dev/null
 [ ! -e "$prefix" ] || { echo "FAIL: uninstalling left in a prefix the install made:"; find "$prefix"; exit 1; }
+# An install into a staging folder (DESTDIR, as cpack's for the package) is taken back from that folder, never from
+# the prefix on this system, whose files the manifest names.
+stage=$work/stage
+mkdir -p "$stage/usr"
+DESTDIR=$stage cmake --install "$build" --prefix /usr/local >/dev/null
+out=$(cmake -DTL_BUILD_DIR="$build" -P "$source/cmake/Uninstall.cmake")
+! grep -q "Removing: /usr/" <<<"$out" || { echo "FAIL: uninstalling a DESTDIR install touched /usr:"; echo "$out"; exit 1; }
+[ "$(cd "$stage" && find . | LC_ALL=C sort | tr '\n' ' ')" = ". ./usr " ] ||
+    { echo "FAIL: uninstalling a DESTDIR install left:"; find "$stage"; exit 1; }
 echo "PASS"
