@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication qapp(argc, argv);
     display.connection.reset(); // Qt has its own connection now
-    // The Wayland app id and the X11 class name the desktop's menu entry and icon.
+    // The Wayland app id names the desktop's menu entry and icon. On X11 the window's class is the application
+    // name ("Tempolite"), which the entry's StartupWMClass names.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tempolite.Tempolite"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // A second start brings the running clock forward, handing it this start's activation token, and ends before

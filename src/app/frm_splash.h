@@ -4,13 +4,15 @@
 #include "face/app.h"
 #include "platform/window_registry.h"
 #include "platform/window_timer.h"
+#include "tl_version.h"
 
 class QLabel;
 
 namespace tl {
 
-inline const QString kHomePage = QStringLiteral("https://tempolite.invalid");
-inline const QString kEmail = QStringLiteral("hello@tempolite.invalid");
+// The one contact address and web address the package, the about box and the AppStream data give too.
+inline const QString kHomePage = QString::fromLatin1(kContactWebsite);
+inline const QString kEmail = QString::fromLatin1(kContactEmail);
 
 class FrmSplash final : public Form {
     Q_OBJECT
