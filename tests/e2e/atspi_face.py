@@ -46,6 +46,15 @@ def wait_for(what, test, seconds=20):
     fail("no " + what + " within %d s" % seconds)
 
 
+def ended(pid):
+    # A zombie has ended too; the process may be reaped between any two looks at /proc.
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except (FileNotFoundError, ProcessLookupError):
+        return True
+
+
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
@@ -165,8 +174,7 @@ def main():
 
     # Exit through AT-SPI ends the clock, which saves its settings on the way.
     press(child_named(face, "Exit"))
-    wait_for("clock to end", lambda: not os.path.exists("/proc/%d" % pid) or
-             open("/proc/%d/stat" % pid).read().split()[2] == "Z", 30)
+    wait_for("clock to end", lambda: ended(pid), 30)
     print("PASS")
 
 
