@@ -23,7 +23,6 @@ for program in "$build/tempolite" "$build/bench/floor_window"; do
 done
 
 work=$(mktemp -d)
-chmod 755 "$work"
 swayPid=""
 appPid=""
 StopApp() {
@@ -45,29 +44,9 @@ trap Cleanup EXIT
 # Ended by a signal (Ctrl-C, or a reader that went away), the compositor and the program still go.
 trap 'exit 1' INT TERM HUP PIPE
 
-# sway refuses to run as root: as root it runs as nobody, in a runtime folder of nobody's, and the programs (root)
-# reach its socket by its full path. Its environment is its own, so that no DISPLAY or WAYLAND_DISPLAY of the
-# caller's makes it pick another backend.
-mkdir -m 700 "$work/sway-runtime" "$work/sway-home" "$work/runtime"
-printf 'output HEADLESS-1 resolution 1024x768\n' >"$work/sway.conf"
-chmod 644 "$work/sway.conf"
-asUser=()
-if [ "$(id -u)" = 0 ]; then
-    chown 65534:65534 "$work/sway-runtime" "$work/sway-home"
-    asUser=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-env -i PATH="$PATH" HOME="$work/sway-home" XDG_RUNTIME_DIR="$work/sway-runtime" WLR_BACKENDS=headless \
-    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${asUser[@]}" sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-swayPid=$!
-socket=""
-for _ in $(seq 200); do
-    socket=$(find "$work/sway-runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
-    ipc=$(find "$work/sway-runtime" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n 1)
-    [ -n "$socket" ] && [ -n "$ipc" ] && break
-    kill -0 "$swayPid" 2>/dev/null || { cat "$work/sway.log" >&2; exit 1; }
-    sleep 0.05
-done
-[ -n "$socket" ] && [ -n "$ipc" ] || { echo "idle_wayland: sway did not start" >&2; tail "$work/sway.log" >&2; exit 1; }
+. "$(cd "$(dirname "$0")/../.." && pwd)/scripts/headless_sway.sh"
+mkdir -m 700 "$work/runtime"
+StartHeadlessSway "$work" || { echo "idle_wayland: sway did not start" >&2; exit 1; }
 export SWAYSOCK=$ipc
 unset DISPLAY
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR=$work/runtime

@@ -10,6 +10,7 @@ set -euo pipefail
 build=$1
 mint=$2
 . "$(cd "$(dirname "$0")" && pwd)/lib.sh"
+. "$(cd "$(dirname "$0")/../.." && pwd)/scripts/headless_sway.sh"
 Needs sway swaymsg python3 dbus-run-session
 if [ -z "${TL_IN_BUS:-}" ]; then
     # A session bus of its own, so that the clocks find one and none is autolaunched to outlive the test.
@@ -19,7 +20,6 @@ compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null 
     { echo "SKIP: Qt's Wayland plug-in is not installed (qt6-wayland)"; exit 77; }
 
 work=$(mktemp -d)
-chmod 755 "$work"
 pids=()
 swayPid=""
 Cleanup() {
@@ -34,30 +34,10 @@ Cleanup() {
 }
 trap Cleanup EXIT
 
-# sway refuses to run as root: then it runs as nobody, in a runtime folder of nobody's; the clocks (root) reach its
-# socket by its full path and keep their own runtime folders, where their one-clock sockets live. Its default
-# configuration but for the screen's size.
-mkdir -m 700 "$work/sway-runtime" "$work/sway-home" "$work/runtime" "$work/cover-runtime"
-printf 'output HEADLESS-1 resolution 1024x768\n' >"$work/sway.conf"
-chmod 644 "$work/sway.conf"
-asUser=()
-if [ "$(id -u)" = 0 ]; then
-    chown 65534:65534 "$work/sway-runtime" "$work/sway-home"
-    asUser=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-env -i PATH="$PATH" HOME="$work/sway-home" XDG_RUNTIME_DIR="$work/sway-runtime" WLR_BACKENDS=headless \
-    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${asUser[@]}" sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-swayPid=$!
-socket=""
-ipc=""
-for _ in $(seq 300); do
-    socket=$(find "$work/sway-runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
-    ipc=$(find "$work/sway-runtime" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n 1)
-    [ -n "$socket" ] && [ -n "$ipc" ] && break
-    kill -0 "$swayPid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$socket" ] && [ -n "$ipc" ] || { echo "FAIL: sway did not start"; cat "$work/sway.log"; exit 1; }
+# The clocks keep their own runtime folders, where their one-clock sockets live; sway's default configuration but
+# for the screen's size.
+mkdir -m 700 "$work/runtime" "$work/cover-runtime"
+StartHeadlessSway "$work" || { echo "FAIL: sway did not start"; exit 1; }
 unset DISPLAY XDG_ACTIVATION_TOKEN DESKTOP_STARTUP_ID
 export SWAYSOCK=$ipc WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 
