@@ -6,12 +6,10 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSlider>
 
 #include <algorithm>
@@ -161,13 +159,7 @@ void FrmOptions::Load() {
 }
 
 void FrmOptions::CentreOnClockScreen() {
-    QWidget* clock = m_app.mainFace ? m_app.mainFace().Widget() : nullptr;
-    const QScreen* s = clock ? clock->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect screen = s->geometry();
-    MoveOnClockScreen(*this,
-                      {screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2},
-                      clock);
+    tl::CentreOnClockScreen(*this, m_app.mainFace ? m_app.mainFace().Widget() : nullptr);
 }
 
 DateSwitches FrmOptions::CurrentDateSwitches() const {

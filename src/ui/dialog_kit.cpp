@@ -238,6 +238,16 @@ void MoveOnClockScreen(QWidget& window, QPoint at, const QWidget* clock) {
     window.move(screen ? KeepInside(frame, screen->availableGeometry()) : at);
 }
 
+void CentreOnClockScreen(QWidget& window, const QWidget* clock) {
+    const QScreen* s = clock ? clock->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect screen = s->geometry();
+    MoveOnClockScreen(
+        window,
+        {screen.left() + (screen.width() - window.width()) / 2, screen.top() + (screen.height() - window.height()) / 2},
+        clock);
+}
+
 void KeepOwnedBy(QWidget& window, std::function<QWidget*()> owner) {
     new OwnerOnShow(window, std::move(owner));
 }

@@ -66,6 +66,9 @@ QPoint KeepInside(const QRect& frame, const QRect& room);
 // screen without a clock). Where the compositor places windows itself (Wayland) the move is only a wish.
 void MoveOnClockScreen(QWidget& window, QPoint at, const QWidget* clock);
 
+// Centres a window on the screen that holds `clock` (the primary screen without a clock), kept on its usable area.
+void CentreOnClockScreen(QWidget& window, const QWidget* clock);
+
 // Each time the window is shown, the window of owner() becomes its transient parent: the compositor places a dialog
 // over its owner (Wayland) and the window manager keeps it above it (X11). The window's lifetime stays its own; a
 // dialog modal to the owner holds the window's input too, as it holds the owner's. An owner that is null or has no

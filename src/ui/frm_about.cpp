@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 // The pictures stored with the windows live in the library's resources, which a static link would drop unasked.
 static void InitAboutResources() {
@@ -111,12 +110,7 @@ FrmAbout::FrmAbout(WindowRegistry& registry)
 }
 
 void FrmAbout::CentreOn(const QWidget* clock) {
-    const QScreen* s = clock ? clock->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect screen = s->geometry();
-    MoveOnClockScreen(*this,
-                      {screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2},
-                      clock);
+    CentreOnClockScreen(*this, clock);
 }
 
 FrmAbout& FrmAbout::Touch(WindowRegistry& registry) {
