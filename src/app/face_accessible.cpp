@@ -265,6 +265,8 @@ QAccessibleInterface* FaceFactory(const QString& className, QObject* object) {
 }
 
 void Announce(FrmMain& face, int index, QAccessible::Event type) {
+    // Without an assistive technology listening, nobody hears it: no interface is built for it.
+    if (!QAccessible::isActive()) return;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&face);
     QAccessibleInterface* part = iface ? iface->child(index) : nullptr;
     if (!part) return;
