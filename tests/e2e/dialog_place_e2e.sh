@@ -19,7 +19,9 @@ mkdir -p "$(dirname "$conf")"
 # The face (575x240) at 440,520 on the 1024x768 screen: a dialog opened below or beside it would leave the screen.
 printf '[StartUp]\nLeft=6600\nTop=7800\n' >"$conf"
 StartWindowManager "$work/openbox.log"
-XDG_CONFIG_HOME=$work/config "$build/tempolite" >"$work/clock.log" 2>&1 &
+# A runtime folder of its own: the one-clock socket of no other run can make this start give way.
+mkdir -m 700 "$work/runtime"
+XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime "$build/tempolite" >"$work/clock.log" 2>&1 &
 app=$!
 finish() { kill "$app" "$wm_pid" 2>/dev/null || true; }
 trap finish EXIT
